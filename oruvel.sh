@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Oruvel on a Debian 12 machine.
+#
+#   ./oruvel.sh run [PLATFORM OPTIONS]   install what is missing, build, start wordproc
+#   ./oruvel.sh fontedit [OPTIONS]       the same for fontedit
+#   ./oruvel.sh test                     install what is missing, build with the sanitizers and
+#                                        warnings as errors, run every test
+#
+# Only Debian packages are installed (apt-get, with sudo when not root); nothing else is
+# downloaded.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What the build and the tests need, by Debian package name.
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          libpng-dev zlib1g-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+}
+
+command=${1:-run}
+[ $# -gt 0 ] && shift
+case "$command" in
+  run | fontedit)
+    install_missing
+    build release
+    program=wordproc
+    [ "$command" = fontedit ] && program=fontedit
+    exec "build/release/bin/$program" "$@"
+    ;;
+  test)
+    install_missing
+    build ci
+    ctest --preset ci
+    ;;
+  *)
+    echo "usage: $0 run|fontedit|test [options]" >&2
+    exit 2
+    ;;
+esac

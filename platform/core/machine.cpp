@@ -1,0 +1,45 @@
+#include "core/machine.h"
+
+#include "core/backend.h"
+#include "platform/bios.h"
+
+namespace platform {
+
+namespace {
+Machine the_machine;
+std::unique_ptr<Backend> the_backend;
+}  // namespace
+
+Machine& machine() { return the_machine; }
+
+void reset_machine() {
+  the_machine = Machine{};
+  the_machine.page.fill(0x0720);
+  bios_load_builtin_glyphs();
+}
+
+Backend* backend() { return the_backend.get(); }
+
+void set_backend(std::unique_ptr<Backend> b) { the_backend = std::move(b); }
+
+void deliver_key(unsigned char first, unsigned char scan, bool extended) {
+  auto& q = the_machine.keyboard.queue;
+  q.push_back(extended ? 0 : first);
+  if (extended) q.push_back(scan);
+}
+
+void deliver_mouse(int x, int y, int buttons) {
+  auto& m = the_machine.mouse;
+  m.x = x < 0 ? 0 : (x >= kGraphicsWidth ? kGraphicsWidth - 1 : x);
+  m.y = y < 0 ? 0 : (y >= kGraphicsHeight ? kGraphicsHeight - 1 : y);
+  m.buttons = buttons & 3;
+  m.news = true;
+}
+
+void wait(int timeout_ms, bool want_input) {
+  // Without a back end (unit tests of the pure machine) nothing can arrive and no time is
+  // kept: return at once rather than hang.
+  if (the_backend) the_backend->wait(timeout_ms, want_input);
+}
+
+}  // namespace platform

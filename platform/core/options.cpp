@@ -1,0 +1,105 @@
+#include "core/options.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+Options the_config;
+
+bool take_value(std::string_view arg, std::string_view name, std::string* value) {
+  if (arg.size() <= name.size() || arg.substr(0, name.size()) != name || arg[name.size()] != '=')
+    return false;
+  *value = std::string(arg.substr(name.size() + 1));
+  return true;
+}
+}  // namespace
+
+const Options& config() { return the_config; }
+Options& mutable_config() { return the_config; }
+
+OptionsResult parse_options(int argc, const char* const* argv) {
+  OptionsResult r;
+  Options& o = r.options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string v;
+    auto fail = [&](const std::string& why) {
+      r.error = "option '" + std::string(arg) + "': " + why;
+      return r;
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (take_value(arg, "--backend", &v)) {
+      if (v == "sdl") o.backend = BackendKind::sdl;
+      else if (v == "tty") o.backend = BackendKind::tty;
+      else if (v == "headless") o.backend = BackendKind::headless;
+      else return fail("the back end is sdl, tty or headless");
+    } else if (take_value(arg, "--keys", &v)) {
+      if (v.empty()) return fail("needs a file name");
+      o.keys_file = v;
+    } else if (take_value(arg, "--screen", &v)) {
+      std::string_view ext = v.size() >= 4 ? std::string_view(v).substr(v.size() - 4) : "";
+      if (ext != ".bin" && ext != ".txt" && ext != ".png")
+        return fail("the screen file must end in .bin, .txt or .png");
+      o.screen_file = v;
+    } else if (take_value(arg, "--dump-dir", &v)) {
+      if (v.empty()) return fail("needs a directory");
+      o.dump_dir = v;
+    } else if (take_value(arg, "--speaker-log", &v)) {
+      if (v.empty()) return fail("needs a file name");
+      o.speaker_log = v;
+    } else if (take_value(arg, "--printer", &v)) {
+      bool file = v.rfind("file:", 0) == 0 && v.size() > 5;
+      bool pipe = v.rfind("pipe:", 0) == 0 && v.size() > 5;
+      if (v.rfind("pdf:", 0) == 0 || v.rfind("png:", 0) == 0)
+        return fail("page rendering (pdf:, png:) needs the printer emulation, which is not built yet");
+      if (!file && !pipe) return fail("the printer is file:PATH or pipe:COMMAND");
+      o.printer = v;
+    } else if (take_value(arg, "--printer-status", &v)) {
+      if (v == "ready") o.printer_status = PrinterStatusForce::ready;
+      else if (v == "paper-out") o.printer_status = PrinterStatusForce::paper_out;
+      else if (v == "error") o.printer_status = PrinterStatusForce::error;
+      else return fail("the printer status is ready, paper-out or error");
+    } else if (take_value(arg, "--drive", &v)) {
+      if (v.size() < 3 || !std::isalpha(static_cast<unsigned char>(v[0])) || v[1] != ':')
+        return fail("a drive is X:PATH");
+      char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+      if (letter == 'C') return fail("drive C: is the host file system and cannot be mapped");
+      o.drives.emplace_back(letter, v.substr(2));
+    } else if (take_value(arg, "--data-dir", &v)) {
+      if (v.empty()) return fail("needs a directory");
+      o.data_dir = v;
+    } else {
+      r.error = "unknown option '" + std::string(arg) + "' (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string options_help(const char* program_name) {
+  std::string p = program_name;
+  return "usage: " + p + " [options]\n"
+         "\n"
+         "  --backend=sdl|tty|headless  how the program is shown: a window (sdl), this terminal\n"
+         "                              (tty), or no screen, driven by a key script (headless).\n"
+         "                              Default: sdl when there is a display, else tty.\n"
+         "  --keys=FILE                 headless: the key script (without it, no input)\n"
+         "  --screen=FILE               headless: write the final screen (.bin, .txt or .png)\n"
+         "  --dump-dir=DIR              headless: where the script's dump items write\n"
+         "  --speaker-log=FILE          write every tone change as TIME_MS FREQ_HZ\n"
+         "  --printer=file:PATH         printer bytes appended to PATH\n"
+         "                              (default file:oruvel-printer.prn)\n"
+         "  --printer=pipe:COMMAND      printer bytes piped into COMMAND (a raw print queue)\n"
+         "  --printer-status=ready|paper-out|error   force the printer port status\n"
+         "  --drive=X:PATH              DOS drive X: is the host directory PATH (repeatable)\n"
+         "  --data-dir=DIR              where \\oruvel\\ is (default: ../share/oruvel beside\n"
+         "                              the program)\n"
+         "  --help, --version           print and exit\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The printer port's internals: the sink that the standard printer stream feeds
+// (config().printer), its lifetime, and what the exit path and tests call.
+//
+//   file:PATH     raw bytes appended to the host file PATH, like a capture of the port; a
+//                 relative PATH is taken against the directory the process started in, so
+//                 that the program's own changes of directory do not scatter printouts.
+//   pipe:COMMAND  raw bytes written to COMMAND run by the shell (/bin/sh -c), a print queue;
+//                 one run of COMMAND per printout, so that each printout is one job.
+//
+// The sink is opened at the first byte or at printer_begin_job, whichever comes first (a
+// run that never prints creates nothing), and closed at printer_end_job and at exit; the
+// next byte opens it again (a file sink then appends).
+//
+// BIOS status of port 0: 0x90 (not busy, selected) while the sink can be opened, 0x08 (I/O
+// error, not selected) when it cannot. --printer-status forces ready 0x90, error 0x08 or
+// paper-out 0x38: out of paper and selected, with the I/O error bit that a printer raises
+// on its fault line at paper end.
+#pragma once
+
+namespace platform {
+
+constexpr int kPrinterStatusReady = 0x90;
+constexpr int kPrinterStatusError = 0x08;
+constexpr int kPrinterStatusPaperOut = 0x38;
+constexpr int kPrinterStatusNoPort = 0x09;  // ports other than 0: time-out and I/O error
+
+// Flushes what was printed to the sink and closes it; for a pipe, waits for the command to
+// end. Safe to call more than once; the exit path calls it.
+void printer_flush_at_exit();
+
+// The form length of the printout under way (dots of 1/180 inch), 0 outside a printout:
+// for the sinks that render pages.
+int printer_form_length_dots();
+
+// For tests: closes the sink, forgets the printout under way, and takes relative file:
+// paths against the host's current directory from now on.
+void printer_reset();
+
+}  // namespace platform

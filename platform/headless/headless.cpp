@@ -1,0 +1,71 @@
+#include "headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/machine.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptItem> items, std::string screen_file,
+                                 std::string dump_dir)
+    : items_(std::move(items)), screen_file_(std::move(screen_file)), dump_dir_(std::move(dump_dir)) {}
+
+void HeadlessBackend::wait(int timeout_ms, bool want_input) {
+  if (!want_input) {
+    if (timeout_ms > 0) now_ms_ += static_cast<std::uint64_t>(timeout_ms);
+    return;
+  }
+  const std::uint64_t deadline = timeout_ms < 0 ? std::numeric_limits<std::uint64_t>::max()
+                                                : now_ms_ + static_cast<std::uint64_t>(timeout_ms);
+  auto& keys = machine().keyboard.queue;
+  for (;;) {
+    while (next_ < items_.size() && items_[next_].kind == ScriptItem::wait)
+      due_ms_ += static_cast<std::uint64_t>(items_[next_++].ms);
+    if (next_ >= items_.size()) std::exit(0);  // the program asks for more than the script has
+    const ScriptItem& item = items_[next_];
+    if (due_ms_ > now_ms_) {
+      if (due_ms_ > deadline) {
+        now_ms_ = deadline;
+        return;
+      }
+      now_ms_ = due_ms_;
+    }
+    // Items are handed over one at a time, and only to an empty keyboard queue, so that a
+    // dump sees everything before it consumed.
+    if (!keys.empty()) return;
+    switch (item.kind) {
+      case ScriptItem::dump: {
+        std::string error;
+        if (!write_screen_file(dump_dir_ + "/" + item.name, &error)) {
+          std::fprintf(stderr, "dump %s: %s\n", item.name.c_str(), error.c_str());
+          std::exit(2);
+        }
+        ++next_;
+        due_ms_ = now_ms_;
+        continue;
+      }
+      case ScriptItem::key:
+        deliver_key(item.byte, item.byte, item.extended);
+        break;
+      case ScriptItem::mouse:
+        deliver_mouse(item.x, item.y, item.buttons);
+        break;
+      case ScriptItem::wait:
+        break;
+    }
+    ++next_;
+    due_ms_ = now_ms_;
+    return;
+  }
+}
+
+void HeadlessBackend::shutdown() {
+  if (screen_file_.empty()) return;
+  std::string error;
+  if (!write_screen_file(screen_file_, &error))
+    std::fprintf(stderr, "screen %s: %s\n", screen_file_.c_str(), error.c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// The process entry of both programs: the platform's options are consumed here, the back
+// end is started, and then the program's own dos_main runs.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/backend.h"
+#include "core/keyscript.h"
+#include "core/machine.h"
+#include "core/options.h"
+#include "core/printer.h"
+#include "core/speaker.h"
+#include "headless/headless.h"
+#include "platform/program.h"
+
+namespace {
+
+const char* program_name = "oruvel";
+
+// Everything that must happen however the program ends: by returning from dos_main, by
+// exit(), or when a headless run has used up its key script.
+void at_exit() {
+  platform::printer_flush_at_exit();
+  if (platform::Backend* b = platform::backend()) b->shutdown();
+  platform::speaker_close_log();
+}
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program_name, message.c_str());
+  std::exit(2);
+}
+
+std::unique_ptr<platform::Backend> start_headless(const platform::Options& o) {
+  std::vector<platform::ScriptItem> items;
+  if (!o.keys_file.empty()) {
+    std::ifstream in(o.keys_file, std::ios::binary);
+    if (!in) fail("cannot read the key script " + o.keys_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = platform::parse_key_script(text.str());
+    if (!script.error.empty()) fail(o.keys_file + ":" + script.error);
+    items = std::move(script.items);
+  }
+  return std::make_unique<platform::HeadlessBackend>(std::move(items), o.screen_file, o.dump_dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 0 && argv[0]) {
+    const char* slash = std::strrchr(argv[0], '/');
+    program_name = slash ? slash + 1 : argv[0];
+  }
+  auto parsed = platform::parse_options(argc, argv);
+  if (!parsed.error.empty()) fail(parsed.error);
+  const platform::Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(platform::options_help(program_name).c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("%s (Oruvel) 0.1.0\n", program_name);
+    return 0;
+  }
+
+  platform::BackendKind kind = o.backend;
+  if (kind == platform::BackendKind::automatic) {
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (display) kind = platform::BackendKind::sdl;
+    else if (terminal) kind = platform::BackendKind::tty;
+    else fail("there is neither a display nor a terminal here; use --backend=headless with a key script");
+  }
+  if (kind == platform::BackendKind::sdl || kind == platform::BackendKind::tty)
+    fail(std::string("the ") + (kind == platform::BackendKind::sdl ? "sdl" : "tty") +
+         " back end is not built yet; use --backend=headless (see --help)");
+  if (!o.keys_file.empty() && kind != platform::BackendKind::headless)
+    fail("--keys is for the headless back end");
+
+  platform::mutable_config() = o;
+  platform::reset_machine();
+  platform::set_backend(start_headless(o));
+  if (!o.speaker_log.empty() && !platform::speaker_open_log(o.speaker_log))
+    fail("cannot create the speaker log " + o.speaker_log);
+  std::atexit(at_exit);
+  std::exit(dos_main());
+}

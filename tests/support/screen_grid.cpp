@@ -1,0 +1,51 @@
+#include "screen_grid.h"
+
+#include <cstdio>
+
+#include "core/backend.h"
+#include "core/keyscript.h"
+#include "core/machine.h"
+#include "headless/headless.h"
+
+namespace testing_support {
+
+std::string grid_text(int left, int top, int right, int bottom) {
+  std::string out;
+  for (int y = top; y <= bottom; ++y) {
+    if (y != top) out += '\n';
+    for (int x = left; x <= right; ++x) {
+      const auto c = static_cast<unsigned char>(platform::machine().page[static_cast<std::size_t>(y * 80 + x)]);
+      out += c == 0 ? ' ' : (c >= 32 && c < 127 ? static_cast<char>(c) : '?');
+    }
+  }
+  return out;
+}
+
+std::string grid_attr(int left, int top, int right, int bottom) {
+  std::string out;
+  for (int y = top; y <= bottom; ++y) {
+    if (y != top) out += '\n';
+    for (int x = left; x <= right; ++x) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", platform::machine().page[static_cast<std::size_t>(y * 80 + x)] >> 8);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+void start_headless(std::string_view script) {
+  auto parsed = platform::parse_key_script(script);
+  ASSERT_EQ(parsed.error, "") << "script: " << script;
+  platform::reset_machine();
+  platform::set_backend(std::make_unique<platform::HeadlessBackend>(std::move(parsed.items), "", "."));
+}
+
+void MachineTest::SetUp() {
+  platform::set_backend(nullptr);
+  platform::reset_machine();
+}
+
+void MachineTest::TearDown() { platform::set_backend(nullptr); }
+
+}  // namespace testing_support
