@@ -21,7 +21,7 @@ using platform::kGraphicsWidth;
 __extension__ typedef __int128 wide_int;
 
 constexpr int kMaxColor = 15;
-constexpr int kDefaultColor = kMaxColor;  // drawing and fill colour after initgraph
+constexpr int kDefaultColor = kMaxColor;   // drawing and fill colour after initgraph
 constexpr unsigned kImageHeaderBytes = 4;  // width - 1 and height - 1, 16 bits each
 
 unsigned char colour_number(int color) { return static_cast<unsigned char>(color & kMaxColor); }
@@ -56,10 +56,11 @@ void default_settings() {
   g.fill_color = kDefaultColor;
 }
 
-// Bresenham's line with both end points drawn. Step i along the major axis puts the minor
-// coordinate at round(i * minor / major) (halves rounded up), which is what the
-// incremental form computes; the closed form lets the loop start at the first step on the
-// surface, so a line with far-away end points costs no more than the pixels it can show.
+// Bresenham's line with both end points drawn: step i along the major axis puts the minor
+// coordinate at i * minor / major rounded to the nearest pixel (halves away from the start),
+// the pixels of the usual incremental form. Computing each step directly lets the loop start
+// at the first step on the surface, so a line with far-away end points costs no more than
+// the pixels it can show.
 void draw_line(int x1, int y1, int x2, int y2, unsigned char colour) {
   const std::int64_t dx = std::llabs(static_cast<std::int64_t>(x2) - x1);
   const std::int64_t dy = std::llabs(static_cast<std::int64_t>(y2) - y1);
@@ -86,7 +87,7 @@ void draw_line(int x1, int y1, int x2, int y2, unsigned char colour) {
   for (std::int64_t i = first; i <= last; ++i) {
     std::int64_t minor_offset = 0;
     if (major_len > 0) {
-      const wide_int numerator = static_cast<wide_int>(2) * i * minor_len ;
+      const wide_int numerator = static_cast<wide_int>(2) * i * minor_len + major_len;
       minor_offset = static_cast<std::int64_t>(numerator / (static_cast<wide_int>(2) * major_len));
     }
     const std::int64_t major = major_start + major_step * i;
@@ -158,15 +159,24 @@ int graphresult() {
 
 const char* grapherrormsg(int error_code) {
   switch (error_code) {
-    case grOk: return "No error";
-    case grNoInitGraph: return "Graphics not initialised: call initgraph first";
-    case grNotDetected: return "Graphics hardware not detected";
-    case grFileNotFound: return "Graphics driver file is missing";
-    case grInvalidDriver: return "Unsupported graphics driver requested";
-    case grNoLoadMem: return "Out of memory while loading the graphics driver";
-    case grInvalidMode: return "The graphics driver does not support the requested mode";
-    case grError: return "Graphics operation failed";
-    default: return "Unknown graphics error code";
+    case grOk:
+      return "No error";
+    case grNoInitGraph:
+      return "Graphics not initialised: call initgraph first";
+    case grNotDetected:
+      return "Graphics hardware not detected";
+    case grFileNotFound:
+      return "Graphics driver file is missing";
+    case grInvalidDriver:
+      return "Unsupported graphics driver requested";
+    case grNoLoadMem:
+      return "Out of memory while loading the graphics driver";
+    case grInvalidMode:
+      return "The graphics driver does not support the requested mode";
+    case grError:
+      return "Graphics operation failed";
+    default:
+      return "Unknown graphics error code";
   }
 }
 
@@ -294,7 +304,7 @@ void floodfill(int x, int y, int border) {
     for (int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= kGraphicsHeight) continue;
       bool in_run = false;
-      for (int px = std::max(0, span_left - 1); px <= std::min(639, span_right + 1); ++px) {
+      for (int px = span_left; px <= span_right; ++px) {
         const bool is_open = open(px, ny);
         if (is_open && !in_run) seeds.push_back({px, ny});
         in_run = is_open;
@@ -352,7 +362,7 @@ void putimage(int left, int top, const void* bitmap, int op) {
   const std::int64_t x0 = left;
   const std::int64_t y0 = top;
   const std::int64_t col_first = std::max<std::int64_t>(0, -x0);
-  const std::int64_t col_last = std::min<std::int64_t>(width - 1, kGraphicsWidth - x0);
+  const std::int64_t col_last = std::min<std::int64_t>(width - 1, kGraphicsWidth - 1 - x0);
   const std::int64_t row_first = std::max<std::int64_t>(0, -y0);
   const std::int64_t row_last = std::min<std::int64_t>(height - 1, kGraphicsHeight - 1 - y0);
   std::vector<unsigned char>& pixels = platform::machine().graphics.pixels;
@@ -362,12 +372,23 @@ void putimage(int left, int top, const void* bitmap, int op) {
           colour_number(in[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(col)]);
       unsigned char& target = pixels[pixel_index(x0 + col, y0 + row)];
       switch (op) {
-        case COPY_PUT: target = source; break;
-        case XOR_PUT: target = static_cast<unsigned char>(target ^ source); break;
-        case OR_PUT: target = static_cast<unsigned char>(target | source); break;
-        case AND_PUT: target = static_cast<unsigned char>(target & source); break;
-        case NOT_PUT: target = colour_number(~target); break;
-        default: break;
+        case COPY_PUT:
+          target = source;
+          break;
+        case XOR_PUT:
+          target = static_cast<unsigned char>(target ^ source);
+          break;
+        case OR_PUT:
+          target = static_cast<unsigned char>(target | source);
+          break;
+        case AND_PUT:
+          target = static_cast<unsigned char>(target & source);
+          break;
+        case NOT_PUT:
+          target = colour_number(~source);
+          break;
+        default:
+          break;
       }
     }
   }

@@ -131,7 +131,7 @@ class Parser {
 
   void add_key(unsigned char byte, bool extended) {
     ScriptItem it;
-    it.kind = ScriptItem::key;
+    it.kind = ScriptItem::Kind::key;
     it.byte = byte;
     it.extended = extended;
     it.line = tok_line_;
@@ -213,16 +213,16 @@ class Parser {
     it.line = tok_line_;
     it.column = tok_col_;
     if (tok_ == "wait") {
-      it.kind = ScriptItem::wait;
+      it.kind = ScriptItem::Kind::wait;
       if (!int_arg(it, "wait", 0, 86'400'000, &it.ms)) return false;
     } else if (tok_ == "dump") {
-      it.kind = ScriptItem::dump;
+      it.kind = ScriptItem::Kind::dump;
       if (!next_token() || !result_.error.empty() || !good_dump_name(tok_))
         return fail("dump needs a file name of letters, digits, '.', '_' and '-' ending in "
                     ".txt, .bin or .png");
       it.name = std::string(tok_);
     } else if (tok_ == "mouse") {
-      it.kind = ScriptItem::mouse;
+      it.kind = ScriptItem::Kind::mouse;
       if (!int_arg(it, "mouse X", 0, 639, &it.x) || !int_arg(it, "mouse Y", 0, 479, &it.y) ||
           !int_arg(it, "mouse BUTTONS", 0, 3, &it.buttons))
         return false;

@@ -8,8 +8,8 @@
 namespace platform {
 
 struct ScriptItem {
-  enum Kind { key, wait, dump, mouse };
-  Kind kind = key;
+  enum class Kind { key, wait, dump, mouse };
+  Kind kind = Kind::key;
   unsigned char byte = 0;  // key: the byte of an ordinary key, or the scan code when extended
   bool extended = false;   // key: arrives as 0 and then the scan code
   int ms = 0;              // wait: milliseconds

@@ -39,7 +39,7 @@ MouseRegs mouse_driver(MouseRegs in) {
       break;
     }
     case kShowPointer:
-      mouse.show_counter = mouse.show_counter + 1;
+      mouse.show_counter = std::min(mouse.show_counter + 1, 0);
       break;
     case kHidePointer:
       if (mouse.show_counter > INT_MIN) --mouse.show_counter;
@@ -48,7 +48,7 @@ MouseRegs mouse_driver(MouseRegs in) {
       // A poll: let the back end deliver what has arrived; when nothing has, a millisecond
       // passes, so that a program looping on reads does not keep a core busy.
       if (!mouse.news) platform::wait(0, true);
-      
+      if (!mouse.news) platform::wait(1, false);
       mouse.news = false;
       out.bx = mouse.buttons;
       out.cx = mouse.x;

@@ -63,7 +63,7 @@ void render_text(std::vector<std::uint32_t>& argb, bool cursor_on) {
       const unsigned attr = static_cast<unsigned>(cell >> 8);
       // Bit 7 of the attribute is a bright background, never blinking.
       const std::uint32_t fg = argb_of(attr & 0x0Fu);
-      const std::uint32_t bg = argb_of((attr >> 4) & 0x07u);
+      const std::uint32_t bg = argb_of((attr >> 4) & 0x0Fu);
       const unsigned char* glyph = m.video.glyphs[code];
       for (int line = 0; line < kCellHeight; ++line) {
         const unsigned bits = glyph[line];
@@ -86,7 +86,7 @@ void render_text(std::vector<std::uint32_t>& argb, bool cursor_on) {
   const std::uint16_t cell =
       m.page[static_cast<std::size_t>(v.cursor_y * kTextColumns + v.cursor_x)];
   const std::uint32_t fg = argb_of((static_cast<unsigned>(cell) >> 8) & 0x0Fu);
-  for (int line = first; line < last; ++line) {
+  for (int line = first; line <= last; ++line) {
     std::uint32_t* out = &argb[static_cast<std::size_t>(
         (v.cursor_y * kCellHeight + line) * kTextImageWidth + v.cursor_x * kCellWidth)];
     std::fill(out, out + kCellWidth, fg);

@@ -15,7 +15,7 @@ namespace platform {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr int kTextImageWidth = kTextColumns * kCellWidth;  // 640
-constexpr int kTextImageHeight = kTextRows * kCellHeight;  // 400
+constexpr int kTextImageHeight = kTextRows * kCellHeight;   // 400
 
 // The 16 colours of the text attributes and the graphics surface, as 0xRRGGBB.
 extern const std::uint32_t kScreenPalette[16];

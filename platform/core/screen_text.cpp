@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "core/cp437_unicode.h"
 #include "core/machine.h"
@@ -31,19 +33,16 @@ const TamilSyllable* find_syllable(const unsigned char* bytes, int length) {
 }
 
 // The first code point of a UTF-8 string (0 when empty); the tables hold only valid UTF-8.
-char32_t first_code_point(const char* s) {
-  const auto c0 = static_cast<unsigned char>(s[0]);
+char32_t first_code_point(const std::string& s) {
+  if (s.empty()) return 0;
+  const auto byte = [&s](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(s[i]));
+  };
+  const char32_t c0 = byte(0);
   if (c0 < 0x80) return c0;
-  if (c0 < 0xE0)
-    return static_cast<char32_t>(((c0 & 0x1F) << 6) | (static_cast<unsigned char>(s[1]) & 0x3F));
-  if (c0 < 0xF0) {
-    return static_cast<char32_t>(((c0 & 0x0F) << 12) |
-                                 ((static_cast<unsigned char>(s[1]) & 0x3F) << 6) |
-                                 (static_cast<unsigned char>(s[2]) & 0x3F));
-  }
-  return static_cast<char32_t>(
-      ((c0 & 0x07) << 18) | ((static_cast<unsigned char>(s[1]) & 0x3F) << 12) |
-      ((static_cast<unsigned char>(s[2]) & 0x3F) << 6) | (static_cast<unsigned char>(s[3]) & 0x3F));
+  if (c0 < 0xE0) return (c0 & 0x1F) << 6 | (byte(1) & 0x3F);
+  if (c0 < 0xF0) return (c0 & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  return (c0 & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
 }
 
 // The Tamil block's combining marks (Unicode categories Mn and Mc): anusvara, the dependent
@@ -117,7 +116,7 @@ std::vector<Syllable> split_tamil(const unsigned char* bytes, int n) {
     }
     // A cluster that begins with a mark has no letter to sit on: the vowel signs alone
     // (the generator checks that exactly the codes of kind vowel_sign begin so).
-    s.orphan_sign = !s.utf8.empty() && is_tamil_combining(first_code_point(s.utf8.c_str()));
+    s.orphan_sign = is_tamil_combining(first_code_point(s.utf8));
     i += s.length;
     out.push_back(std::move(s));
   }

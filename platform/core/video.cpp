@@ -48,6 +48,8 @@ void bios_load_builtin_glyphs() {
   std::fill(std::begin(video.user_glyph), std::end(video.user_glyph), false);
 }
 
-const unsigned char* bios_glyph(unsigned char code) { return platform::machine().video.glyphs[code]; }
+const unsigned char* bios_glyph(unsigned char code) {
+  return platform::machine().video.glyphs[code];
+}
 
 bool bios_glyph_is_user(unsigned char code) { return platform::machine().video.user_glyph[code]; }

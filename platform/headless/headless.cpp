@@ -21,7 +21,7 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
                                                 : now_ms_ + static_cast<std::uint64_t>(timeout_ms);
   auto& keys = machine().keyboard.queue;
   for (;;) {
-    while (next_ < items_.size() && items_[next_].kind == ScriptItem::wait)
+    while (next_ < items_.size() && items_[next_].kind == ScriptItem::Kind::wait)
       due_ms_ += static_cast<std::uint64_t>(items_[next_++].ms);
     if (next_ >= items_.size()) std::exit(0);  // the program asks for more than the script has
     const ScriptItem& item = items_[next_];
@@ -36,7 +36,7 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
     // dump sees everything before it consumed.
     if (!keys.empty()) return;
     switch (item.kind) {
-      case ScriptItem::dump: {
+      case ScriptItem::Kind::dump: {
         std::string error;
         if (!write_screen_file(dump_dir_ + "/" + item.name, &error)) {
           std::fprintf(stderr, "dump %s: %s\n", item.name.c_str(), error.c_str());
@@ -46,13 +46,13 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
         due_ms_ = now_ms_;
         continue;
       }
-      case ScriptItem::key:
+      case ScriptItem::Kind::key:
         deliver_key(item.byte, item.byte, item.extended);
         break;
-      case ScriptItem::mouse:
+      case ScriptItem::Kind::mouse:
         deliver_mouse(item.x, item.y, item.buttons);
         break;
-      case ScriptItem::wait:
+      case ScriptItem::Kind::wait:
         break;
     }
     ++next_;

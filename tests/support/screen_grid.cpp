@@ -5,6 +5,7 @@
 #include "core/backend.h"
 #include "core/keyscript.h"
 #include "core/machine.h"
+#include "core/screen_text.h"
 #include "headless/headless.h"
 
 namespace testing_support {
@@ -13,10 +14,12 @@ std::string grid_text(int left, int top, int right, int bottom) {
   std::string out;
   for (int y = top; y <= bottom; ++y) {
     if (y != top) out += '\n';
-    for (int x = left; x <= right; ++x) {
-      const auto c = static_cast<unsigned char>(platform::machine().page[static_cast<std::size_t>(y * 80 + x)]);
-      out += c == 0 ? ' ' : (c >= 32 && c < 127 ? static_cast<char>(c) : '?');
-    }
+    unsigned char chars[80];
+    for (int x = 0; x < 80; ++x)
+      chars[x] = static_cast<unsigned char>(platform::machine().page[static_cast<std::size_t>(y * 80 + x)]);
+    platform::CellText cells[80];
+    platform::row_cells(chars, platform::machine().video.user_glyph, cells);
+    for (int x = left; x <= right; ++x) out += cells[x].utf8;
   }
   return out;
 }

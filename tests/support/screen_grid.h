@@ -9,8 +9,9 @@
 namespace testing_support {
 
 // The characters of the screen rectangle (0-based columns left ... right, rows top ...
-// bottom, inclusive) as lines joined by '\n'; bytes outside 32-126 show as '?' unless
-// they are 0 (shown as ' ').
+// bottom, inclusive) as lines joined by '\n', each cell as the screen text files show it:
+// code page 437 as Unicode, the Tamil glyphs (while loaded) as whole syllables at their
+// first cell and blanks in the cells after.
 std::string grid_text(int left, int top, int right, int bottom);
 // The attributes of the same rectangle, two hex digits a cell, lines joined by '\n'.
 std::string grid_attr(int left, int top, int right, int bottom);

@@ -24,8 +24,8 @@
 
 namespace {
 
-// The kinds the glyph table may name, in the order of platform's GlyphKind enumeration after
-// its first member, none (a code the table does not list).
+// The kinds the glyph table may name; each is written out as the platform's GlyphKind
+// enumerator of the same name.
 constexpr std::array<std::string_view, 11> kKinds = {
     "part",    "vowel",      "vowel_sign",  "consonant_a", "consonant_pulli",
     "grantha", "syllable_i", "syllable_ii", "syllable_u",  "syllable_uu",

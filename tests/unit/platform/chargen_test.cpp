@@ -111,24 +111,32 @@ TEST_F(ChargenBuiltinTest, PowerOnShowsTheBuiltInTableWithNoUserGlyphs) {
   }
 }
 
-TEST_F(ChargenBuiltinTest, BlocksAndBlanksHaveTheirExactShapes) {
+TEST_F(ChargenBuiltinTest, BlocksAndBlanksHaveTheirShapes) {
+  // One letter per scan line from the top: F full, 0 empty, ? either. The font's half blocks
+  // leave the middle line to the designer (its upper half is 7 lines, its lower half 8).
   // clang-format off
-  struct Case { int code; const char* what; unsigned char top; unsigned char bottom; };
+  struct Case { int code; const char* what; const char* lines; unsigned char full; };
   const Case cases[] = {
-    {0x00, "blank",            0x00, 0x00},
-    {0x20, "space",            0x00, 0x00},
-    {0xFF, "blank",            0x00, 0x00},
-    {0xDB, "full block",       0xFF, 0xFF},
-    {0xDC, "lower half block", 0x00, 0xFF},
-    {0xDF, "upper half block", 0xFF, 0x00},
-    {0xDD, "left half block",  0xF0, 0xF0},
-    {0xDE, "right half block", 0x0F, 0x0F},
+    {0x00, "blank",            "0000000000000000", 0xFF},
+    {0x20, "space",            "0000000000000000", 0xFF},
+    {0xFF, "blank",            "0000000000000000", 0xFF},
+    {0xDB, "full block",       "FFFFFFFFFFFFFFFF", 0xFF},
+    {0xDC, "lower half block", "0000000?FFFFFFFF", 0xFF},
+    {0xDF, "upper half block", "FFFFFFF?00000000", 0xFF},
+    {0xDD, "left half block",  "FFFFFFFFFFFFFFFF", 0xF0},
+    {0xDE, "right half block", "FFFFFFFFFFFFFFFF", 0x0F},
   };
   // clang-format on
   for (const Case& c : cases) {
-    Glyph want{};
-    for (int y = 0; y < kGlyphRows; ++y) want[static_cast<std::size_t>(y)] = y < 8 ? c.top : c.bottom;
-    EXPECT_EQ(current(c.code), want) << c.what << ", " << describe(c.code);
+    const Glyph g = current(c.code);
+    for (int y = 0; y < kGlyphRows; ++y) {
+      const unsigned char bits = g[static_cast<std::size_t>(y)];
+      const char want = c.lines[y];
+      EXPECT_TRUE(want == '?' || bits == (want == 'F' ? c.full : 0x00))
+          << c.what << ", line " << y << ", " << describe(c.code);
+      EXPECT_TRUE(bits == 0x00 || bits == c.full)
+          << c.what << ", line " << y << ", " << describe(c.code);
+    }
   }
 }
 
@@ -180,7 +188,8 @@ TEST_F(ChargenBuiltinTest, StraightLinesRunThroughTheMiddle) {
   // Vertical: the same centred run of columns on every scan line.
   for (int code : {0xB3, 0xBA}) {
     const Glyph g = current(code);
-    for (int y = 1; y < kGlyphRows; ++y) EXPECT_EQ(g[static_cast<std::size_t>(y)], g[0]) << describe(code);
+    for (int y = 1; y < kGlyphRows; ++y)
+      EXPECT_EQ(g[static_cast<std::size_t>(y)], g[0]) << describe(code);
     int left = 0;
     while (left < 8 && column(g, left) == 0) ++left;
     int right = 7;
@@ -274,7 +283,8 @@ std::vector<unsigned char> records(int count, int record_bytes) {
 
 Glyph record_glyph(int i) {
   Glyph g{};
-  for (int j = 0; j < kGlyphRows; ++j) g[static_cast<std::size_t>(j)] = static_cast<unsigned char>(0x40 + 16 * i + j);
+  for (int j = 0; j < kGlyphRows; ++j)
+    g[static_cast<std::size_t>(j)] = static_cast<unsigned char>(0x40 + 16 * i + j);
   return g;
 }
 
@@ -308,14 +318,16 @@ TEST_F(ChargenLoadTest, ShortRecordsLoadThatManyLinesAndClearTheRest) {
   for (int record_bytes : {0, 1, 8, 15, 16, 17}) {
     platform::reset_machine();
     const std::vector<unsigned char> recs = records(2, record_bytes);
+    const unsigned char none = 0;  // records of 0 bytes still come from somewhere
     // Onto full blocks, so that a line left alone would show.
-    bios_load_user_glyphs(recs.data(), 2, record_bytes, 0xDB);
+    bios_load_user_glyphs(recs.empty() ? &none : recs.data(), 2, record_bytes, 0xDB);
     for (int i = 0; i < 2; ++i) {
       Glyph want{};
       for (int j = 0; j < std::min(record_bytes, kGlyphRows); ++j) {
         want[static_cast<std::size_t>(j)] = recs[static_cast<std::size_t>(i * record_bytes + j)];
       }
-      EXPECT_EQ(current(0xDB + i), want) << "record_bytes " << record_bytes << ", " << describe(0xDB + i);
+      EXPECT_EQ(current(0xDB + i), want)
+          << "record_bytes " << record_bytes << ", " << describe(0xDB + i);
       EXPECT_TRUE(bios_glyph_is_user(static_cast<unsigned char>(0xDB + i)));
     }
     expect_builtin_outside(0xDB, 0xDC);
@@ -380,8 +392,8 @@ TEST_F(ChargenLoadTest, ReloadingRestoresEveryCodeAndClearsTheUserMarks) {
 
 TEST_F(ChargenLoadTest, ALaterLoadOverwritesAnEarlierOne) {
   const std::vector<unsigned char> recs = records(3, 16);
-  bios_load_user_glyphs(recs.data(), 2, 16, 0x41);                 // 'A' 'B' <- records 0, 1
-  bios_load_user_glyphs(recs.data() + 2 * 16, 1, 16, 0x42);         // 'B' <- record 2
+  bios_load_user_glyphs(recs.data(), 2, 16, 0x41);           // 'A' 'B' <- records 0, 1
+  bios_load_user_glyphs(recs.data() + 2 * 16, 1, 16, 0x42);  // 'B' <- record 2
   EXPECT_EQ(current(0x41), record_glyph(0));
   EXPECT_EQ(current(0x42), record_glyph(2));
   expect_builtin_outside(0x41, 0x42);

@@ -1,5 +1,7 @@
 // The graphics library and the mouse driver, on the machine without a back end, or with a
 // small recording back end where the test is about what the back end says or is asked.
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "core/backend.h"
 #include "core/machine.h"
 #include "platform/bios.h"
-#include "platform/graphics.h"
 
 namespace {
 
@@ -186,8 +187,8 @@ TEST_F(GraphicsInit, RejectsOtherDriversAndModes) {
 }
 
 TEST_F(GraphicsInit, ErrorMessagesAreDistinctPlainText) {
-  const int codes[] = {grOk,        grNoInitGraph, grNotDetected, grFileNotFound,
-                       grInvalidDriver, grNoLoadMem, grInvalidMode, grError};
+  const int codes[] = {grOk,        grNoInitGraph, grNotDetected, grFileNotFound, grInvalidDriver,
+                       grNoLoadMem, grInvalidMode, grError};
   std::set<std::string> seen;
   for (int code : codes) {
     const std::string message = grapherrormsg(code);
@@ -267,16 +268,16 @@ TEST_F(GraphicsLine, BresenhamPropertiesHold) {
     int x1, y1, x2, y2;
   };
   const Case cases[] = {
-      {10, 10, 10, 10},  {10, 10, 60, 10},   {60, 20, 10, 20},  {30, 5, 30, 90},
-      {30, 90, 30, 5},   {0, 0, 100, 100},   {100, 0, 0, 100},  {5, 7, 200, 51},
-      {200, 51, 5, 7},   {13, 200, 40, 11},  {600, 3, 2, 470},  {1, 1, 638, 2},
+      {10, 10, 10, 10}, {10, 10, 60, 10},  {60, 20, 10, 20}, {30, 5, 30, 90},
+      {30, 90, 30, 5},  {0, 0, 100, 100},  {100, 0, 0, 100}, {5, 7, 200, 51},
+      {200, 51, 5, 7},  {13, 200, 40, 11}, {600, 3, 2, 470}, {1, 1, 638, 2},
   };
   for (const Case& c : cases) {
     platform::reset_machine();
     setcolor(9);
     line(c.x1, c.y1, c.x2, c.y2);
-    const std::string where = "line " + std::to_string(c.x1) + "," + std::to_string(c.y1) +
-                              " - " + std::to_string(c.x2) + "," + std::to_string(c.y2);
+    const std::string where = "line " + std::to_string(c.x1) + "," + std::to_string(c.y1) + " - " +
+                              std::to_string(c.x2) + "," + std::to_string(c.y2);
     EXPECT_EQ(px(c.x1, c.y1), 9u) << where << ": start";
     EXPECT_EQ(px(c.x2, c.y2), 9u) << where << ": end";
     const int dx = std::abs(c.x2 - c.x1);
@@ -311,9 +312,7 @@ TEST_F(GraphicsLine, FarEndPointsAreClipped) {
   line(-1000, -1000, 5000, 5000);
   line(320, INT_MIN, 320, INT_MAX);
   line(-5000, 700, -10, 100);  // entirely off
-  EXPECT_EQ(wrong_pixels([](int x, int y) {
-              return (y == 240 || x == y || x == 320) ? 2u : 0u;
-            }),
+  EXPECT_EQ(wrong_pixels([](int x, int y) { return (y == 240 || x == y || x == 320) ? 2u : 0u; }),
             "");
 }
 
@@ -323,7 +322,8 @@ TEST_F(GraphicsLine, RectangleDrawsItsOutlineOnly) {
   EXPECT_EQ(wrong_pixels([](int x, int y) {
               const bool on_x = x >= 100 && x <= 300;
               const bool on_y = y >= 100 && y <= 200;
-              const bool edge = (on_x && (y == 100 || y == 200)) || (on_y && (x == 100 || x == 300));
+              const bool edge =
+                  (on_x && (y == 100 || y == 200)) || (on_y && (x == 100 || x == 300));
               return edge ? 5u : 0u;
             }),
             "");
@@ -386,7 +386,7 @@ TEST_F(GraphicsFloodFill, FillsExactlyTheInsideOfARectangleOutline) {
 TEST_F(GraphicsFloodFill, DiagonalBorderDoesNotLeak) {
   struct Case {
     int x1, y1, x2, y2;
-    int seed_x, seed_y;   // on the side to fill
+    int seed_x, seed_y;    // on the side to fill
     int other_x, other_y;  // on the other side
   };
   const Case cases[] = {
@@ -402,8 +402,8 @@ TEST_F(GraphicsFloodFill, DiagonalBorderDoesNotLeak) {
     line(c.x1, c.y1, c.x2, c.y2);
     setfillstyle(SOLID_FILL, 2);
     floodfill(c.seed_x, c.seed_y, 1);
-    const std::string where = "line " + std::to_string(c.x1) + "," + std::to_string(c.y1) +
-                              " - " + std::to_string(c.x2) + "," + std::to_string(c.y2);
+    const std::string where = "line " + std::to_string(c.x1) + "," + std::to_string(c.y1) + " - " +
+                              std::to_string(c.x2) + "," + std::to_string(c.y2);
     EXPECT_EQ(px(c.seed_x, c.seed_y), 2u) << where;
     EXPECT_EQ(px(c.other_x, c.other_y), 0u) << where << ": leaked to the other side";
     EXPECT_EQ(unfinished_fill(2, 0), "") << where;
@@ -557,8 +557,8 @@ TEST_F(GraphicsImage, OperationsCombineWithTheScreen) {
     getimage(0, 0, 0, 0, image.data());
     putpixel(10, 10, static_cast<int>(c.screen));
     putimage(10, 10, image.data(), c.op);
-    EXPECT_EQ(px(10, 10), c.result) << "op " << c.op << " screen " << c.screen << " image "
-                                    << c.image;
+    EXPECT_EQ(px(10, 10), c.result)
+        << "op " << c.op << " screen " << c.screen << " image " << c.image;
   }
   putpixel(3, 3, 5);
   std::vector<unsigned char> image(imagesize(0, 0, 0, 0));
@@ -600,7 +600,9 @@ TEST_F(GraphicsImage, CaptureOffTheSurfaceReadsBackground) {
 
 // --- Mouse driver -------------------------------------------------------------------------
 
-MouseRegs call(int ax, int bx = 0, int cx = 0, int dx = 0) { return mouse_driver({ax, bx, cx, dx}); }
+MouseRegs call(int ax, int bx = 0, int cx = 0, int dx = 0) {
+  return mouse_driver({ax, bx, cx, dx});
+}
 
 TEST_F(MouseDriver, ResetReportsTheDriverAndCentresAHiddenPointer) {
   platform::deliver_mouse(10, 20, 3);
@@ -632,8 +634,8 @@ TEST_F(MouseDriver, ShowAndHideKeepACounter) {
     int counter;
   };
   const Case cases[] = {
-      {"", -1}, {"s", 0}, {"ss", 0}, {"sss", 0}, {"h", -2}, {"hhs", -2},
-      {"hhsss", 0}, {"shh", -2}, {"sshs", 0}, {"hhhhh", -6},
+      {"", -1},    {"s", 0},     {"ss", 0},   {"sss", 0},  {"h", -2},
+      {"hhs", -2}, {"hhsss", 0}, {"shh", -2}, {"sshs", 0}, {"hhhhh", -6},
   };
   for (const Case& c : cases) {
     call(0);
@@ -666,8 +668,9 @@ TEST_F(MouseDriver, MoveClampsToTheSurface) {
     int cx, dx, x, y;
   };
   const Case cases[] = {
-      {10, 20, 10, 20},     {0, 0, 0, 0},       {639, 479, 639, 479}, {640, 480, 639, 479},
-      {-1, -1, 0, 0},       {INT_MIN, INT_MAX, 0, 479},               {5000, -5000, 639, 0},
+      {10, 20, 10, 20},      {0, 0, 0, 0},   {639, 479, 639, 479},
+      {640, 480, 639, 479},  {-1, -1, 0, 0}, {INT_MIN, INT_MAX, 0, 479},
+      {5000, -5000, 639, 0},
   };
   for (const Case& c : cases) {
     call(0);

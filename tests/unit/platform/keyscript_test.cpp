@@ -15,16 +15,16 @@ std::string render(const platform::ScriptResult& r) {
     if (!out.empty()) out += ' ';
     char buf[64];
     switch (it.kind) {
-      case platform::ScriptItem::key:
+      case platform::ScriptItem::Kind::key:
         std::snprintf(buf, sizeof buf, it.extended ? "0:%02X" : "%02X", it.byte);
         break;
-      case platform::ScriptItem::wait:
+      case platform::ScriptItem::Kind::wait:
         std::snprintf(buf, sizeof buf, "w%d", it.ms);
         break;
-      case platform::ScriptItem::dump:
+      case platform::ScriptItem::Kind::dump:
         std::snprintf(buf, sizeof buf, "d:%s", it.name.c_str());
         break;
-      case platform::ScriptItem::mouse:
+      case platform::ScriptItem::Kind::mouse:
         std::snprintf(buf, sizeof buf, "m%d,%d,%d", it.x, it.y, it.buttons);
         break;
     }

@@ -1,7 +1,10 @@
 // The screen picture (text page through the character generator, or the graphics surface
 // with the pointer) and its PNG files.
+#include "core/screen_image.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/backend.h"
 #include "core/machine.h"
-#include "core/screen_image.h"
 #include "platform/bios.h"
 #include "platform/graphics.h"
 
@@ -135,19 +135,19 @@ TEST_F(ScreenImageText, CursorCoversItsScanLines) {
       {13, 14, true, 13, 14},  // normal
       {0, 15, true, 0, 15},    // solid
       {7, 7, true, 7, 7},
-      {6, 5, true, 1, 0},          // start after end: nothing
-      {0x20 | 13, 14, true, 1, 0}, // hidden
-      {13, 14, false, 1, 0},       // not blinked on
+      {6, 5, true, 1, 0},                // start after end: nothing
+      {0x20 | 13, 14, true, 1, 0},       // hidden
+      {13, 14, false, 1, 0},             // not blinked on
       {0x10 | 3, 0x10 | 4, true, 3, 4},  // the line numbers are masked to 0-15
   };
-  set_glyph(32, kBlank);
   const int corners[][2] = {{0, 0}, {79, 24}, {40, 12}};
   for (const auto& place : corners) {
     for (const Case& c : cases) {
       platform::reset_machine();
       set_glyph(32, kBlank);
       set_cell(place[0], place[1], 32, 0x1E);
-      bios_set_cursor_shape(c.start, c.end);
+      platform::machine().video.cursor_start = c.start;
+      platform::machine().video.cursor_end = c.end;
       platform::machine().video.cursor_x = place[0];
       platform::machine().video.cursor_y = place[1];
       render(c.cursor_on);
@@ -155,8 +155,8 @@ TEST_F(ScreenImageText, CursorCoversItsScanLines) {
         const bool lit = line >= c.first && line <= c.last;
         for (int x = 0; x < 8; ++x) {
           EXPECT_EQ(at(place[0] * 8 + x, place[1] * 16 + line), lit ? argb(14) : argb(1))
-              << "cursor " << c.start << ".." << c.end << (c.cursor_on ? " on" : " off")
-              << " at " << place[0] << "," << place[1] << ": line " << line << " pixel " << x;
+              << "cursor " << c.start << ".." << c.end << (c.cursor_on ? " on" : " off") << " at "
+              << place[0] << "," << place[1] << ": line " << line << " pixel " << x;
         }
       }
     }
@@ -193,7 +193,8 @@ TEST_F(ScreenImageGraphics, PointerDrawnOnlyWhileShown) {
   mouse_driver({4, 0, 100, 50});
   render(false);
   for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(at(x, y), argb(2)) << "hidden pointer at " << x << "," << y;
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(at(x, y), argb(2)) << "hidden pointer at " << x << "," << y;
   }
 
   mouse_driver({1, 0, 0, 0});
@@ -210,7 +211,8 @@ TEST_F(ScreenImageGraphics, PointerDrawnOnlyWhileShown) {
       if (at(x, y) == argb(0)) ++black;
       if (at(x, y) == argb(15)) ++white;
       if (at(x, y) != argb(2)) {
-        EXPECT_TRUE(x >= 100 && x < 116 && y >= 50 && y < 74) << "pointer pixel at " << x << "," << y;
+        EXPECT_TRUE(x >= 100 && x < 116 && y >= 50 && y < 74)
+            << "pointer pixel at " << x << "," << y;
       }
     }
   }
@@ -252,7 +254,8 @@ class TempDir {
 
 TEST_F(ScreenImagePng, WrittenFileReadsBackTheSamePixels) {
   for (int i = 0; i < 80 * 25; ++i) {
-    set_cell(i % 80, i / 80, static_cast<unsigned char>(i * 37), static_cast<unsigned char>(i * 11));
+    set_cell(i % 80, i / 80, static_cast<unsigned char>(i * 37),
+             static_cast<unsigned char>(i * 11));
   }
   platform::machine().video.cursor_x = 5;
   platform::machine().video.cursor_y = 6;
@@ -285,8 +288,8 @@ TEST_F(ScreenImagePng, WrittenFileReadsBackTheSamePixels) {
     const std::uint32_t got = 0xFF000000u | (std::uint32_t{rgb[i * 3]} << 16) |
                               (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
     if (got != pixels[i] && wrong++ < 5) {
-      ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << ": " << std::hex << got
-                    << " want " << pixels[i];
+      ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << ": " << std::hex << got << " want "
+                    << pixels[i];
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -315,7 +318,8 @@ TEST_F(ScreenImagePng, GraphicsPictureRoundTrips) {
   for (int y = 0; y < 480; y += 17) {
     for (int x = 0; x < 640; x += 13) {
       const std::size_t i = static_cast<std::size_t>(y * 640 + x) * 3;
-      const std::uint32_t got = (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+      const std::uint32_t got =
+          (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
       ASSERT_EQ(got, kVga[(x / 7 + y / 3) % 16]) << x << "," << y;
     }
   }
@@ -351,7 +355,8 @@ TEST_F(ScreenImagePng, PixelCountMustMatchTheSize) {
   const Case cases[] = {{640, 400}, {0, 10}, {10, 0}, {-2, -5}, {5, 3}};
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(platform::write_png(path, few, c.width, c.height, &error)) << c.width << "x" << c.height;
+    EXPECT_FALSE(platform::write_png(path, few, c.width, c.height, &error))
+        << c.width << "x" << c.height;
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(path)) << c.width << "x" << c.height;
   }
