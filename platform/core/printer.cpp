@@ -134,7 +134,6 @@ bool open_sink() {
     the_printer.fd = ::open(sink.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   } else if (sink.kind == SinkKind::pipe) {
     // What runs here is the user's own --printer option: running it is the point.
-    std::fflush(nullptr);  // the command must not inherit and repeat our buffered output
     the_printer.pipe = ::popen(sink.target.c_str(), "we");
     if (the_printer.pipe) the_printer.fd = ::fileno(the_printer.pipe);
   } else {

@@ -7,7 +7,8 @@
 //   Esc          ends the program with status 0
 //   Ctrl-Q       ends the program with status 3
 //   Ctrl-W       writes "OUT.TXT" in text mode: one line, so the file holds CR LF
-//   Ctrl-R       reads "IN.TXT" in text mode (any case of the name) and shows it
+//   Ctrl-R       reads "IN.TXT" in text mode (any case of the name) and shows it, a CR
+//                that text mode keeps as "<CR>"
 //   Ctrl-D       the same for "D:\IN.TXT", to try --drive mappings
 //   Ctrl-P       prints the 256 byte values 0 ... 255 as one printout
 //   Ctrl-B       shows the printer port status byte, "<prn XX>" in hex
@@ -43,7 +44,8 @@ void write_file() {
   cputs(std::fclose(f) == 0 ? "<wrote OUT.TXT>" : "<cannot write OUT.TXT>");
 }
 
-// Shows the file line by line, so that the console's CR and LF handling stays out of it.
+// Shows the file line by line, a CR that text mode kept as "<CR>", so that the console's own
+// CR and LF handling stays out of it.
 void show_file(const char* path) {
   std::FILE* f = dos::fopen(path, "r");
   if (!f) {
@@ -54,6 +56,7 @@ void show_file(const char* path) {
   while (std::fgets(line, sizeof line, f)) {
     for (const char* p = line; *p; ++p) {
       if (*p == '\n') cputs("\r\n");
+      else if (*p == '\r') cputs("<CR>");
       else putch(static_cast<unsigned char>(*p));
     }
   }

@@ -42,7 +42,9 @@ int scanf(const char* format, ...) __attribute__((format(scanf, 1, 2)));
 // is dropped when reading, and a LF written becomes CR LF. Returns a C stream (close it with
 // fclose), or null when the file cannot be opened.
 std::FILE* fopen(const char* path, const char* mode);
-// 0 when done, -1 when refused.
+// 0 when done, -1 when refused. As on DOS, rename never replaces an existing file (changing
+// only the case of a name works). In text mode, file positions are byte offsets in the file:
+// rewind and seeks to 0 or to the end are exact, ftell inside translated text is not.
 int rename(const char* from, const char* to);
 int remove(const char* path);
 int unlink(const char* path);

@@ -523,16 +523,27 @@ TEST_F(DosFsTest, TextModeReadsCrLfSplitAcrossEveryBufferBoundary) {
     raw += (i % 5 == 0) ? "\r" : "\r\n";
     if (i % 11 == 0) raw += "\r\r\n";
   }
+  // At each multiple of 4096 bytes (the layer's own read chunk) in turn: a CR LF split
+  // across it, a lone CR before it, a CR and then a CR LF across it.
+  for (std::size_t k = 1; k * 4096 + 2 < raw.size(); ++k) {
+    const std::size_t b = k * 4096;
+    const char* variant[] = {"\r\n", "\ry", "\r\r\n"};
+    const std::string v = variant[k % 3];
+    raw.replace(b - 1, v.size(), v);
+  }
   raw += "\r";
   write_host(path("big.txt"), raw);
   const std::string expected = text_reference(raw);
-  for (std::size_t buffer : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{16},
-                             std::size_t{4095}, std::size_t{4096}}) {
+  // Buffer 0: the C library's own; 1: unbuffered, one byte a read.
+  for (std::size_t buffer : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                             std::size_t{16}, std::size_t{4095}, std::size_t{4097}}) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4097}, std::size_t{65536}}) {
       SCOPED_TRACE("buffer " + std::to_string(buffer) + " chunk " + std::to_string(chunk));
       std::FILE* f = dos::fopen("big.txt", "r");
       ASSERT_NE(f, nullptr);
-      if (buffer > 0) std::setvbuf(f, nullptr, _IOFBF, buffer);
+      std::vector<char> stream_buffer(buffer);
+      if (buffer == 1) std::setvbuf(f, nullptr, _IONBF, 0);
+      else if (buffer > 1) std::setvbuf(f, stream_buffer.data(), _IOFBF, buffer);
       std::string got;
       std::vector<char> buf(chunk);
       std::size_t n;

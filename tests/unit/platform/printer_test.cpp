@@ -185,10 +185,14 @@ TEST_F(PrinterTest, WritingToASinkThatCannotBeOpenedFailsWithoutHarm) {
 TEST_F(PrinterTest, PipeSinkFeedsTheCommandOneRunPerPrintout) {
   platform::mutable_config().printer = "pipe:cat >> piped.prn";
   const std::string bytes = all_bytes();
+  // Bytes outside a printout start the command too; the exit path waits for it.
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), dos::stdprn()), bytes.size());
+  platform::printer_flush_at_exit();
+  EXPECT_TRUE(read_host(path("piped.prn")) == bytes);
   dos::printer_begin_job(1980);
   ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), dos::stdprn()), bytes.size());
   dos::printer_end_job();  // waits for the command to finish
-  EXPECT_TRUE(read_host(path("piped.prn")) == bytes);
+  EXPECT_TRUE(read_host(path("piped.prn")) == bytes + bytes);
 
   platform::mutable_config().printer = "pipe:wc -c >> count.txt";
   for (const char* job : {"12345", "abc"}) {
