@@ -1,5 +1,6 @@
 // The process entry of both programs: the platform's options are consumed here, the back
 // end is started, and then the program's own dos_main runs.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,8 +38,11 @@ void at_exit() {
 std::unique_ptr<platform::Backend> start_headless(const platform::Options& o) {
   std::vector<platform::ScriptItem> items;
   if (!o.keys_file.empty()) {
+    // A directory opens as a stream and reads as nothing: only a regular file is a script.
+    struct stat st;
     std::ifstream in(o.keys_file, std::ios::binary);
-    if (!in) fail("cannot read the key script " + o.keys_file);
+    if (stat(o.keys_file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !in)
+      fail("cannot read the key script " + o.keys_file);
     std::stringstream text;
     text << in.rdbuf();
     auto script = platform::parse_key_script(text.str());
