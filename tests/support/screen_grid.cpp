@@ -1,6 +1,10 @@
 #include "screen_grid.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "core/backend.h"
 #include "core/keyscript.h"
@@ -50,5 +54,25 @@ void MachineTest::SetUp() {
 }
 
 void MachineTest::TearDown() { platform::set_backend(nullptr); }
+
+void ScratchDirTest::SetUp() {
+  MachineTest::SetUp();
+  char buf[4096];
+  ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
+  saved_cwd_ = buf;
+  saved_config_ = platform::config();
+  char tmpl[] = "/tmp/oruvel-test-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  dir_ = tmpl;
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+}
+
+void ScratchDirTest::TearDown() {
+  platform::mutable_config() = saved_config_;
+  EXPECT_EQ(::chdir(saved_cwd_.c_str()), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+  MachineTest::TearDown();
+}
 
 }  // namespace testing_support

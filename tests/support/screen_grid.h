@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/options.h"
+
 namespace testing_support {
 
 // The characters of the screen rectangle (0-based columns left ... right, rows top ...
@@ -26,6 +28,22 @@ class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+};
+
+// A fixture that runs every test inside a fresh temporary directory, its current directory
+// while the test runs, and saves and restores the platform's options; the directory and
+// everything in it is removed afterwards, so tests never leave files elsewhere.
+class ScratchDirTest : public MachineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // rel inside the scratch directory, as a host path.
+  std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
+
+  std::string dir_;
+ private:
+  std::string saved_cwd_;
+  platform::Options saved_config_;
 };
 
 }  // namespace testing_support

@@ -100,10 +100,10 @@ TEST_F(ClockTest, AMouseReadWithoutNewsKeepsTheLastState) {
   EXPECT_EQ(clock_ms(), t + 1);  // a poll that found nothing
 }
 
-TEST_F(ClockTest, DumpIsWrittenWhenEverythingBeforeItWasConsumed) {
-  char dir_template[] = "/tmp/oruvel-clock-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
-  const std::string dir = dir_template;
+using ClockDumpTest = testing_support::ScratchDirTest;
+
+TEST_F(ClockDumpTest, DumpIsWrittenWhenEverythingBeforeItWasConsumed) {
+  const std::string dir = dir_;
   auto parsed = platform::parse_key_script("\"ab\" dump one.bin \"c\"");
   ASSERT_EQ(parsed.error, "");
   platform::reset_machine();
@@ -120,8 +120,6 @@ TEST_F(ClockTest, DumpIsWrittenWhenEverythingBeforeItWasConsumed) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 4000u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("A\x07" "B\x07", 4));
-  std::remove((dir + "/one.bin").c_str());
-  rmdir(dir.c_str());
 }
 
 TEST_F(ClockTest, AskingForInputAfterTheLastItemEndsTheRun) {

@@ -20,6 +20,7 @@
 #include "core/dosfs.h"
 #include "core/options.h"
 #include "platform/dos.h"
+#include "screen_grid.h"
 
 namespace {
 
@@ -81,26 +82,16 @@ std::string printable(const std::string& s) {
   return out;
 }
 
-class DosFsTest : public ::testing::Test {
+class DosFsTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
-    saved_cwd_ = cwd();
-    saved_config_ = platform::config();
-    char tmpl[] = "/tmp/oruvel-dosfs-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    ScratchDirTest::SetUp();
     platform::dosfs_reset();
   }
   void TearDown() override {
-    platform::mutable_config() = saved_config_;
-    ASSERT_EQ(::chdir(saved_cwd_.c_str()), 0);
+    ScratchDirTest::TearDown();
     platform::dosfs_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
-
-  std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
 
   // The content of a DOS path read in byte-exact mode; "<null>" when it cannot be opened.
   static std::string read_dos(const char* dos_path) {
@@ -110,10 +101,6 @@ class DosFsTest : public ::testing::Test {
     std::fclose(f);
     return s;
   }
-
-  std::string dir_;
-  std::string saved_cwd_;
-  platform::Options saved_config_;
 };
 
 // --- Names ----------------------------------------------------------------------------

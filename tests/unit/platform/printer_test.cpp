@@ -13,6 +13,7 @@
 #include "core/printer.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "screen_grid.h"
 
 namespace {
 
@@ -31,35 +32,19 @@ std::string all_bytes() {
   return s;
 }
 
-class PrinterTest : public ::testing::Test {
+class PrinterTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
-    saved_cwd_ = buf;
-    saved_config_ = platform::config();
-    char tmpl[] = "/tmp/oruvel-printer-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    ScratchDirTest::SetUp();
     platform::mutable_config().printer = "file:out.prn";
     platform::mutable_config().printer_status = platform::PrinterStatusForce::from_sink;
     platform::printer_reset();
   }
   void TearDown() override {
     platform::printer_reset();
-    platform::mutable_config() = saved_config_;
-    ASSERT_EQ(::chdir(saved_cwd_.c_str()), 0);
+    ScratchDirTest::TearDown();
     platform::printer_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
-
-  std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
-
-  std::string dir_;
-  std::string saved_cwd_;
-  platform::Options saved_config_;
 };
 
 TEST_F(PrinterTest, EveryByteReachesAFileSinkInOrderUntranslated) {
