@@ -517,6 +517,21 @@ int rename(const char* from, const char* to) {
   return ::rename(f.host.c_str(), target.c_str()) == 0 ? 0 : -1;
 }
 
+int replace(const char* from, const char* to) {
+  ResolvedPath f = resolve_dos_path(from);
+  ResolvedPath t = resolve_dos_path(to);
+  if (!f.ok || !t.ok) return -1;
+  struct stat fs;
+  if (::lstat(f.host.c_str(), &fs) != 0 || !S_ISREG(fs.st_mode)) return -1;
+  struct stat ts;
+  if (::lstat(t.host.c_str(), &ts) == 0 && S_ISDIR(ts.st_mode)) {
+    errno = EISDIR;
+    return -1;
+  }
+  // The host's rename swaps the new file in at once: there is no moment without a file.
+  return ::rename(f.host.c_str(), t.host.c_str()) == 0 ? 0 : -1;
+}
+
 int remove(const char* path) {
   ResolvedPath r = resolve_dos_path(path);
   if (!r.ok) return -1;

@@ -46,6 +46,11 @@ std::FILE* fopen(const char* path, const char* mode);
 // only the case of a name works). In text mode, file positions are byte offsets in the file:
 // rewind and seeks to 0 or to the end are exact, ftell inside translated text is not.
 int rename(const char* from, const char* to);
+// Renames the file from to the name to, replacing a file of that name in one step, so that
+// there is always either the old or the new file; an existing to keeps its spelling. Not a
+// DOS service: it is how the programs save without ever destroying the previous file.
+// 0 when done, -1 when refused (from is no file, to is a directory, the host refused).
+int replace(const char* from, const char* to);
 int remove(const char* path);
 int unlink(const char* path);
 int chdir(const char* path);

@@ -660,6 +660,26 @@ TEST_F(DosFsTest, RenameNeverReplacesAnotherFile) {
   EXPECT_EQ(read_host(path("Sub/inside.txt")), "A");
 }
 
+TEST_F(DosFsTest, ReplaceSwapsAFileInKeepingTheOldSpelling) {
+  write_host(path("Letter.orv"), "old");
+  write_host(path("new.$$$"), "new");
+  EXPECT_EQ(dos::replace("NEW.$$$", "LETTER.ORV"), 0);
+  EXPECT_EQ(host_names(dir_), std::vector<std::string>{"Letter.orv"});
+  EXPECT_EQ(read_host(path("Letter.orv")), "new");
+  // A target that does not exist yet is created with the name as given.
+  write_host(path("t.$$$"), "fresh");
+  EXPECT_EQ(dos::replace("t.$$$", "Fresh.ORV"), 0);
+  EXPECT_EQ(read_host(path("Fresh.ORV")), "fresh");
+  // Refusals leave both files alone.
+  EXPECT_EQ(dos::replace("missing.$$$", "Letter.orv"), -1);
+  fs::create_directories(path("Sub"));
+  write_host(path("x.$$$"), "x");
+  EXPECT_EQ(dos::replace("x.$$$", "sub"), -1);
+  EXPECT_EQ(dos::replace("sub", "x.$$$"), -1);
+  EXPECT_EQ(read_host(path("x.$$$")), "x");
+  EXPECT_EQ(read_host(path("Letter.orv")), "new");
+}
+
 TEST_F(DosFsTest, RemoveMkdirRmdir) {
   write_host(path("doomed.txt"), "x");
   EXPECT_EQ(dos::remove("DOOMED.TXT"), 0);
