@@ -1,1 +1,309 @@
-// placeholder
+#include "fileutil.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/conio.h"
+#include "platform/dos.h"
+
+namespace {
+
+// The line reader's buffer holds this many bytes and the terminator. The editor writes at
+// most 77; the two spare bytes let files from elsewhere through unchanged a little further.
+constexpr int kMaxReadLine = 79;
+// Rows of the editor's text window: one screenful of document lines.
+constexpr int kPageRows = 19;
+// The separator between two lines of a document file.
+constexpr unsigned char kCR = 0x0D;
+constexpr unsigned char kLF = 0x0A;
+// Suffix of the file a save writes before it replaces the old one.
+constexpr const char* kSaveSuffix = ".$$$";
+
+// An exactly sized copy (length + 1 bytes) of text, "" for null.
+char* CopyText(const char* text) {
+  if (!text) text = "";
+  const std::size_t n = std::strlen(text) + 1;
+  char* copy = new char[n];
+  std::memcpy(copy, text, n);
+  return copy;
+}
+
+}  // namespace
+
+// --- LineClass ------------------------------------------------------------------------------
+
+LineClass::LineClass(const char* text) : prev(nullptr), line(CopyText(text)), next(nullptr) {}
+
+LineClass::~LineClass() { delete[] line; }
+
+int LineClass::ReplaceText(const char* Txt) {
+  // Copy first: Txt may be this very line's text.
+  char* copy = CopyText(Txt);
+  delete[] line;
+  line = copy;
+  return 1;
+}
+
+void LineClass::PutNext(LineClass* p) { next = p; }
+void LineClass::PutPrev(LineClass* p) { prev = p; }
+LineClass* LineClass::GetNext() { return next; }
+LineClass* LineClass::GetPrev() { return prev; }
+char* LineClass::ShowLine() { return line; }
+
+// --- Document: the list ---------------------------------------------------------------------
+
+Document::Document() : FirstLine(nullptr), LastLine(nullptr), Cursor(nullptr) {}
+
+void Document::Append(const char* text) {
+  auto* node = new LineClass(text);
+  if (!LastLine) {
+    FirstLine = node;
+  } else {
+    LastLine->PutNext(node);
+    node->PutPrev(LastLine);
+  }
+  LastLine = node;
+  Cursor = node;
+}
+
+int Document::CreateLastLine() {
+  Append("");
+  return 1;
+}
+
+int Document::AppendLine(const char* text) {
+  if (!Cursor)
+    Append(text);
+  else
+    OverWriteLine(text);
+  return 1;
+}
+
+void Document::show() {
+  for (LineClass* p = FirstLine; p; p = p->GetNext()) dos::puts(p->ShowLine());
+}
+
+void Document::showback() {
+  for (LineClass* p = LastLine; p; p = p->GetPrev()) dos::puts(p->ShowLine());
+}
+
+int Document::MoveCursorUp() {
+  if (!Cursor) return -1;
+  if (!Cursor->GetPrev()) return 0;
+  Cursor = Cursor->GetPrev();
+  return 1;
+}
+
+int Document::CursorToFirstLine() {
+  Cursor = FirstLine;
+  return 1;
+}
+
+int Document::MoveCursorDown() {
+  if (!Cursor || !Cursor->GetNext()) return 0;
+  Cursor = Cursor->GetNext();
+  return 1;
+}
+
+void Document::InsertLine(const char* text) {
+  if (!Cursor) {
+    Append(text);
+    return;
+  }
+  auto* node = new LineClass(text);
+  LineClass* before = Cursor->GetPrev();
+  node->PutPrev(before);
+  node->PutNext(Cursor);
+  Cursor->PutPrev(node);
+  if (before)
+    before->PutNext(node);
+  else
+    FirstLine = node;
+  Cursor = node;
+}
+
+int Document::IsLastLine() { return Cursor && !Cursor->GetNext() ? 1 : 0; }
+
+int Document::IsEmptyDocument() { return Cursor ? 0 : 1; }
+
+int Document::OverWriteLine(const char* text) {
+  if (!Cursor) return 0;
+  return Cursor->ReplaceText(text);
+}
+
+int Document::DeleteLine() {
+  LineClass* gone = Cursor;
+  if (!gone) return 0;
+  LineClass* before = gone->GetPrev();
+  LineClass* after = gone->GetNext();
+  if (FirstLine == LastLine) {
+    FirstLine = LastLine = Cursor = nullptr;
+  } else if (gone == LastLine) {
+    before->PutNext(nullptr);
+    LastLine = Cursor = before;
+  } else if (gone == FirstLine) {
+    after->PutPrev(nullptr);
+    FirstLine = Cursor = after;
+  } else {
+    before->PutNext(after);
+    after->PutPrev(before);
+    Cursor = after;
+  }
+  delete gone;
+  return 1;
+}
+
+int Document::DelEntireDoc() {
+  CursorToFirstLine();
+  while (DeleteLine()) {
+  }
+  return 1;
+}
+
+char* Document::RetCurLine() { return Cursor ? Cursor->ShowLine() : nullptr; }
+
+char* Document::RetPrevLine() {
+  if (!Cursor || !Cursor->GetPrev()) return nullptr;
+  return Cursor->GetPrev()->ShowLine();
+}
+
+int Document::IsFirstLine() { return Cursor == FirstLine ? 1 : 0; }
+
+void Document::SaveLine(const char* text) {
+  if (Cursor && Cursor->GetNext())
+    OverWriteLine(text);
+  else
+    Append(text);
+}
+
+char* Document::FindLine(int n) {
+  if (n < 0) return nullptr;
+  LineClass* p = Cursor;
+  for (int k = 0; p && k < n; ++k) p = p->GetNext();
+  return p ? p->ShowLine() : nullptr;
+}
+
+char* Document::FindLineNo(int n) {
+  LineClass* p = FirstLine;
+  for (int k = 1; p && k < n; ++k) p = p->GetNext();
+  return p ? p->ShowLine() : nullptr;
+}
+
+// --- Document: the page writers -------------------------------------------------------------
+
+void Document::WritePage(LineClass* start) {
+  clrscr();
+  LineClass* p = start;
+  for (int row = 0; p && row < kPageRows; ++row, p = p->GetNext()) {
+    cputs(p->ShowLine());
+    // No break after the bottom row: it would scroll the window.
+    if (row < kPageRows - 1) cputs("\r\n");
+  }
+}
+
+void Document::DisplayPageUp(int n) {
+  LineClass* p = Cursor;
+  for (int k = 0; p && k < n && p->GetPrev(); ++k) p = p->GetPrev();
+  WritePage(p);
+}
+
+void Document::DisplayPageDown(int n) {
+  LineClass* p = Cursor;
+  for (int k = 0; p && k < n && p->GetNext(); ++k) p = p->GetNext();
+  WritePage(p);
+}
+
+void Document::DisplayPage() { WritePage(Cursor); }
+
+// --- Document: the file ---------------------------------------------------------------------
+
+int Document::saving(const char* name) {
+  if (!name || !*name) return 0;
+  // The old file stays whole until the new one is complete on disk: a full disk or a failed
+  // write then costs the save, never the document already saved.
+  const std::string tmp = std::string(name) + kSaveSuffix;
+  std::FILE* f = dos::fopen(tmp.c_str(), "wb");
+  if (!f) return 0;
+  static const char kSeparator[2] = {static_cast<char>(kCR), static_cast<char>(kLF)};
+  bool ok = true;
+  for (LineClass* p = FirstLine; ok && p; p = p->GetNext()) {
+    const char* text = p->ShowLine();
+    const std::size_t len = std::strlen(text);
+    ok = std::fwrite(text, 1, len, f) == len;
+    if (ok && p->GetNext()) ok = std::fwrite(kSeparator, 1, sizeof kSeparator, f) == sizeof kSeparator;
+  }
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && dos::replace(tmp.c_str(), name) == 0) return 1;
+  dos::remove(tmp.c_str());
+  return 0;
+}
+
+int Document::Retrieve(const char* name) { return ReadLines(name, true); }
+
+int Document::RetrieveToMemory(const char* name) { return ReadLines(name, false); }
+
+// The line reader. Every byte of the file ends up in the document, with these rules:
+// - CR ends a line; a LF right after it belongs to the separator. Any other byte after a CR
+//   is kept: it starts the next line. A file ending in CR ends with an empty line, and every
+//   file ends with one line after its last CR, so an empty file is one empty line.
+// - A LF without a CR before it is an ordinary byte of its line.
+// - A line longer than 79 bytes is split: after 79 bytes they are appended as a line of
+//   their own and the next byte starts a new line, counted like any other.
+// - A zero byte is stored as a blank (0x20): kept as it is, it would end the line's string
+//   and lose the rest of the line.
+// With echo, the first 19 lines are written onto the console window as they are read, a
+// line break (CR LF) after each of the first 18 and none after the 19th, so the window shows
+// the first screenful without scrolling; then the console cursor goes to (1, 1).
+int Document::ReadLines(const char* name, bool echo) {
+  if (!name) return 0;
+  std::FILE* f = dos::fopen(name, "rb");
+  if (!f) return 0;
+
+  char buf[kMaxReadLine + 1];
+  int len = 0;              // bytes in buf
+  int count = 0;            // lines appended so far
+  bool after_cr = false;    // the byte before was a CR that ended a line
+  auto end_line = [&] {
+    buf[len] = '\0';
+    Append(buf);
+    if (echo && count < kPageRows - 1) {
+      putch(kCR);
+      putch(kLF);
+    }
+    ++count;
+    len = 0;
+  };
+
+  // Read in blocks: a call per byte would make a long document slow to open.
+  unsigned char block[16384];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0) {
+    for (std::size_t k = 0; k < got; ++k) {
+      unsigned char b = block[k];
+      if (after_cr) {
+        after_cr = false;
+        if (b == kLF) continue;
+      }
+      if (b == kCR) {
+        end_line();
+        after_cr = true;
+        continue;
+      }
+      if (len == kMaxReadLine) end_line();
+      if (b == 0) b = ' ';
+      buf[len++] = static_cast<char>(b);
+      if (echo && count < kPageRows) putch(b);
+    }
+  }
+  // A read error ends the file there: what was read is kept, as it would be at its end.
+  buf[len] = '\0';
+  Append(buf);
+  ++count;
+
+  if (echo) gotoxy(1, 1);
+  CursorToFirstLine();
+  std::fclose(f);
+  return count;
+}

@@ -524,12 +524,28 @@ int replace(const char* from, const char* to) {
   struct stat fs;
   if (::lstat(f.host.c_str(), &fs) != 0 || !S_ISREG(fs.st_mode)) return -1;
   struct stat ts;
-  if (::lstat(t.host.c_str(), &ts) == 0 && S_ISDIR(ts.st_mode)) {
+  const bool target_exists = ::lstat(t.host.c_str(), &ts) == 0;
+  if (target_exists && S_ISDIR(ts.st_mode)) {
     errno = EISDIR;
     return -1;
   }
+  // The new file's bytes reach the disk before it takes the old one's place, and it keeps
+  // the old file's permissions.
+  const int fd = ::open(f.host.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  if (target_exists) (void)::fchmod(fd, ts.st_mode & 07777);
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced) return -1;
   // The host's rename swaps the new file in at once: there is no moment without a file.
-  return ::rename(f.host.c_str(), t.host.c_str()) == 0 ? 0 : -1;
+  if (::rename(f.host.c_str(), t.host.c_str()) != 0) return -1;
+  const std::size_t slash = t.host.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : t.host.substr(0, slash));
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
 }
 
 int remove(const char* path) {

@@ -662,10 +662,14 @@ TEST_F(DosFsTest, RenameNeverReplacesAnotherFile) {
 
 TEST_F(DosFsTest, ReplaceSwapsAFileInKeepingTheOldSpelling) {
   write_host(path("Letter.orv"), "old");
+  ASSERT_EQ(::chmod(path("Letter.orv").c_str(), 0640), 0);
   write_host(path("new.$$$"), "new");
   EXPECT_EQ(dos::replace("NEW.$$$", "LETTER.ORV"), 0);
   EXPECT_EQ(host_names(dir_), std::vector<std::string>{"Letter.orv"});
   EXPECT_EQ(read_host(path("Letter.orv")), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path("Letter.orv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // the old file's permissions
   // A target that does not exist yet is created with the name as given.
   write_host(path("t.$$$"), "fresh");
   EXPECT_EQ(dos::replace("t.$$$", "Fresh.ORV"), 0);
