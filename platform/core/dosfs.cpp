@@ -208,7 +208,7 @@ ResolvedPath resolve_dos_path(const char* path) {
   }
   if (!r.data_dir) {
     if (drive == kDriveC) {
-      base = absolute ? "/" : "";
+      if (absolute) base.push_back('/');  // (assigning a literal here trips GCC 12 -Wrestrict)
       names = absolute ? normalise_absolute({}, given) : normalise_relative(given);
     } else {
       r.host_drive = false;

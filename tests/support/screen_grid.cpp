@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -41,7 +42,19 @@ std::string grid_attr(int left, int top, int right, int bottom) {
   return out;
 }
 
-void start_headless(std::string_view script) {
+namespace {
+bool script_guard_armed = false;  // a test is running on a key script
+void script_guard() {
+  if (!script_guard_armed) return;
+  std::fputs("FAILED: the code under test read past the end of its key script\n", stderr);
+  std::_Exit(1);
+}
+}  // namespace
+
+void start_headless(std::string_view script, bool end_allowed) {
+  static const int registered = std::atexit(script_guard);
+  (void)registered;
+  script_guard_armed = !end_allowed;
   auto parsed = platform::parse_key_script(script);
   ASSERT_EQ(parsed.error, "") << "script: " << script;
   platform::reset_machine();
@@ -53,7 +66,10 @@ void MachineTest::SetUp() {
   platform::reset_machine();
 }
 
-void MachineTest::TearDown() { platform::set_backend(nullptr); }
+void MachineTest::TearDown() {
+  script_guard_armed = false;
+  platform::set_backend(nullptr);
+}
 
 void ScratchDirTest::SetUp() {
   MachineTest::SetUp();

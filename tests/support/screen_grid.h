@@ -19,8 +19,11 @@ std::string grid_text(int left, int top, int right, int bottom);
 std::string grid_attr(int left, int top, int right, int bottom);
 
 // Resets the machine and installs a headless back end that plays `script` (key-script
-// syntax). Fails the test when the script does not parse.
-void start_headless(std::string_view script);
+// syntax). Fails the test when the script does not parse. The headless back end ends the
+// process with status 0 when the code asks for more input than the script has; until the
+// test ends that counts as a failure (exit status 1), unless end_allowed is true (for death
+// tests of the end itself).
+void start_headless(std::string_view script, bool end_allowed = false);
 
 // A fixture that starts every test on a fresh machine without a back end, and removes the
 // back end again afterwards.

@@ -125,7 +125,7 @@ TEST_F(ClockDumpTest, DumpIsWrittenWhenEverythingBeforeItWasConsumed) {
 TEST_F(ClockTest, AskingForInputAfterTheLastItemEndsTheRun) {
   EXPECT_EXIT(
       {
-        start_headless("\"a\"");
+        start_headless("\"a\"", true);
         getch();
         getch();
         std::exit(3);  // not reached
@@ -133,7 +133,7 @@ TEST_F(ClockTest, AskingForInputAfterTheLastItemEndsTheRun) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        start_headless("");
+        start_headless("", true);
         kbhit();
         std::exit(3);
       },
@@ -143,7 +143,7 @@ TEST_F(ClockTest, AskingForInputAfterTheLastItemEndsTheRun) {
 TEST_F(ClockTest, ATrailingWaitKeepsTheRunGoingUntilItEnds) {
   EXPECT_EXIT(
       {
-        start_headless("wait 1000");
+        start_headless("wait 1000", true);
         int polls = 0;
         while (!kbhit()) ++polls;
         std::exit(polls == 1000 ? 5 : 6);  // not reached: the poll at 1000 ms ends the run
