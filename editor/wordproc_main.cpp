@@ -1,5 +1,2 @@
-// wordproc: the word processor. Its start-up and editing loop arrive with the editor; until
-// then it starts on the platform and ends at once.
-#include "platform/program.h"
-
-int dos_main() { return 0; }
+// wordproc: the word processor. Its dos_main, the start-up and shut-down sequence, is in
+// tamil.cpp with the editing loop; this file only makes the program.

@@ -1,0 +1,58 @@
+// wordproc: the editor's globals, its start-up and editing loop, and the line operations.
+//
+// The editor is line based: the document File is a list of lines, and exactly one of them,
+// the current line, is held in the line buffer L for editing. The screen shows a window of
+// 19 document lines (console window 78 x 19 inside the text frame); the console cursor
+// always stands on the current line's row, at the column of L's cursor.
+#pragma once
+
+#include "editline.h"
+#include "fileutil.h"
+#include "highlite.h"
+#include "menu.h"
+#include "scroll.h"
+
+// --- The editor's state, alive for the whole run --------------------------------------------
+extern Document File;      // the document being edited
+extern EnterLine L;        // the current line being edited, capacity 77
+extern TextInfo T;         // line and page counters of the status row
+extern HighLite HLite;     // the marked block
+extern char Text[80];      // the current line's text after each key; a transfer area
+extern char Text2[80];     // the first half of a split line
+extern char FileName[20];  // the document file's name, shown in the status row
+// The handlers of the main menu's five entries in bar order (File, Edit, Songs, Games,
+// Help); an entry without a handler yet opens nothing.
+extern int (*p[5])();
+
+// --- Start-up and the editing loop -------------------------------------------------------
+void Intro();
+void ScreenInfo();
+// The editing loop: returns when the user has left.
+void entertext(MenuBar M);
+// One pass of the editing loop for the key byte ch that was just read (an extended key's
+// scan code is read here). Returns 0 when the user has left, else 1.
+int EditKey(MenuBar& M, int ch);
+void editor(int ch, int EditType);
+int Edit_Doc(char ch, int EditType);
+int IsEditKey(int ch);
+void check_ext_key(MenuBar M, int ch);
+int MenuPop(MenuBar& M, int item);
+int MenuPopLR(MenuBar& M, int Pick);
+void DisplayLineInfo();
+// Draws the whole editor screen (the status and title rows, the menu bar, the text frame
+// and the function-key row) and returns the main menu bar; the console window is left on
+// the text window.
+MenuBar DrawEditorScreen();
+
+// --- Line operations ---------------------------------------------------------------------
+int CheckCursorPosition(int EOLFlag);
+void UpdateDoc(char* t1, char* t2);
+void CaseFullBuffer();
+void CursorsUp();
+int CursorDown();
+void TraverseDoc(char ch);
+int DelLine();
+void DelPrev();
+void CheckLastPosition();
+void PageUp();
+void PageDown();
