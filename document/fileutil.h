@@ -123,6 +123,8 @@ class Document {
   // The 19 lines from start into the cleared console window.
   void WritePage(LineClass* start);
 
+  friend struct DocumentProbe;  // the tests' view of the nodes
+
   LineClass* FirstLine;  // first node; null when the document is empty
   LineClass* LastLine;   // last node; null when the document is empty
   LineClass* Cursor;     // the current line; null when the document is empty

@@ -11,23 +11,9 @@
 #include "core/machine.h"
 #include "platform/conio.h"
 #include "platform/textpage.h"
+#include "probes.h"
 #include "screen_grid.h"
 
-// Reads the buffer's fields, which nothing but the tests needs to see.
-struct EnterLineProbe {
-  static int BufLen(const EnterLine& l) { return l.BufLen; }
-  static int CurBufPos(const EnterLine& l) { return l.CurBufPos; }
-  static int MaxTextInput(const EnterLine& l) { return l.MaxTextInput; }
-  static int InsOwriteTog(const EnterLine& l) { return l.InsOwriteTog; }
-  static void SetMode(EnterLine& l, int insert) {
-    l.InsOwriteTog = static_cast<std::int16_t>(insert);
-  }
-
-  // Every field is a 16-bit signed number.
-  static_assert(sizeof(EnterLine::BufLen) == 2 && sizeof(EnterLine::CurBufPos) == 2 &&
-                sizeof(EnterLine::MaxTextInput) == 2 && sizeof(EnterLine::InsOwriteTog) == 2 &&
-                sizeof(EnterLine::LastChar) == 2);
-};
 
 namespace {
 
