@@ -23,14 +23,15 @@ void move_cursor(int n) { gotoxy(wherex() + n, wherey()); }
 // Writes one cell at the console cursor and moves it on. In the window's last column the
 // cell is written but the cursor stays: the console would wrap there and, on the window's
 // bottom row, scroll it. Only the blanks that close a shortened 77-byte line reach that
-// column, and every caller puts the cursor back by its absolute position afterwards.
+// column, and every caller puts the cursor back by its absolute position afterwards. Control
+// codes in the text show as their cells' characters (putglyph), one cell a byte.
 void echo(char ch) {
   text_info ti;
   gettextinfo(&ti);
   const int width = ti.winright - ti.winleft + 1;
   const int x = wherex();
   if (x < width) {
-    putch(static_cast<unsigned char>(ch));
+    putglyph(static_cast<unsigned char>(ch));
   } else if (x == width) {
     const int cell = (ti.wintop - 1 + wherey() - 1) * kTextColumns + ti.winleft - 1 + x - 1;
     if (cell >= 0 && cell < kTextColumns * kTextRows)

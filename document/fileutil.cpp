@@ -1,5 +1,7 @@
 #include "fileutil.h"
 
+#include "dirscr.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -196,7 +198,7 @@ void Document::WritePage(LineClass* start) {
   clrscr();
   LineClass* p = start;
   for (int row = 0; p && row < kPageRows; ++row, p = p->GetNext()) {
-    cputs(p->ShowLine());
+    putglyphs(p->ShowLine());
     // No break after the bottom row: it would scroll the window.
     if (row < kPageRows - 1) cputs("\r\n");
   }
@@ -294,7 +296,7 @@ int Document::ReadLines(const char* name, bool echo) {
       if (len == kMaxReadLine) end_line();
       if (b == 0) b = ' ';
       buf[len++] = static_cast<char>(b);
-      if (echo && count < kPageRows) putch(b);
+      if (echo && count < kPageRows) putglyph(b);
     }
   }
   // A read error ends the file there: what was read is kept, as it would be at its end.

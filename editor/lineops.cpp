@@ -48,7 +48,7 @@ void UpdateDoc(char* t1, char* t2) {
   if (!last && *t1 == '\0') clreol();
   cputs("\n\r");  // on the window's last row the line feed scrolls it up
   if (!last) insline();
-  cputs(t2);
+  putglyphs(t2);
   gotoxy(1, wherey());
   L.NewLine(0, t2);
 }
@@ -72,7 +72,7 @@ void CursorsUp() {
   if (wherey() == 1) {
     insline();
     gotoxy(1, 1);
-    cputs(Text);
+    putglyphs(Text);
     gotoxy(1, 1);
   } else {
     gotoxy(1, wherey() - 1);
@@ -86,7 +86,7 @@ int CursorDown() {
   T.IsLineInc(1);
   if (wherey() == kWindowRows) {
     cputs("\r\n");
-    cputs(Text);
+    putglyphs(Text);
     gotoxy(1, kWindowRows);
   } else {
     gotoxy(1, wherey() + 1);
@@ -118,7 +118,7 @@ int DelLine() {
       // above the window: scroll it into view rather than leave the cursor on an empty row.
       insline();
       gotoxy(1, 1);
-      cputs(File.RetCurLine());
+      putglyphs(File.RetCurLine());
       gotoxy(1, 1);
     }
     T.IsLineDec(-1);
@@ -137,7 +137,7 @@ void CheckLastPosition() {
   const char* bottom = File.FindLine(kWindowRows - row);
   if (!bottom) return;
   gotoxy(1, kWindowRows);
-  cputs(bottom);
+  putglyphs(bottom);
   gotoxy(1, row);
 }
 
@@ -159,7 +159,7 @@ void DelPrev() {
   copy_text(Text, joined);
   L.NewLine(prev_len, Text);
   gotoxy(1, wherey());
-  cputs(Text);
+  putglyphs(Text);
   gotoxy(prev_len + 1, wherey());
 }
 

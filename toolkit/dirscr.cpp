@@ -100,3 +100,27 @@ void shadow_box(int x1, int y1, int x2, int y2, unsigned char bbc, unsigned char
 }
 
 void cursor(int start, int end) { bios_set_cursor_shape(start, end); }
+
+void putglyph(unsigned char ch) {
+  if (ch != 7 && ch != 8 && ch != 10 && ch != 13) {
+    putch(ch);
+    return;
+  }
+  // Written as any other character is: the cell, then the cursor on by one, wrapping to the
+  // next row after the window's last column and scrolling the window from its last row.
+  text_info ti;
+  gettextinfo(&ti);
+  const int x = ti.winleft - 1 + wherex() - 1;
+  const int y = ti.wintop - 1 + wherey() - 1;
+  if (int i = cell_at(x, y); i >= 0) farptr[i] = static_cast<std::uint16_t>(ch | ti.attribute << 8);
+  if (wherex() < ti.winright - ti.winleft + 1) {
+    gotoxy(wherex() + 1, wherey());
+  } else {
+    putch('\r');
+    putch('\n');
+  }
+}
+
+void putglyphs(const char* text) {
+  for (; *text; ++text) putglyph(static_cast<unsigned char>(*text));
+}

@@ -39,3 +39,11 @@ void shadow_box(int x1, int y1, int x2, int y2, unsigned char bbc, unsigned char
                 unsigned char bc, unsigned char fc);
 // The cursor shape: scan lines start ... end; bit 5 of start (0x20) hides it.
 void cursor(int start, int end);
+
+// Text as it is stored: writes ch at the console cursor with the console's attribute and
+// moves the cursor on as putch does (wrapping and scrolling in the window), but shows the
+// control codes 7, 8, 10 and 13 as the characters of their cells instead of acting on them.
+// A document line may hold them (typed in English, or read from a file) and must still take
+// exactly one cell a byte.
+void putglyph(unsigned char ch);
+void putglyphs(const char* text);

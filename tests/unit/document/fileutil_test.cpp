@@ -625,10 +625,10 @@ TEST_F(FileUtilScreen, RetrieveEchoesLineBreaksAsTheyAreRead) {
       {std::string("A\0B", 3), {"A B"}},
       {"", {}},
       {"\r\n\r\nC", {"", "", "C"}},
-      // Every other byte is echoed with putch: glyph codes (here in the standard set, code
-      // page 437) as characters, a lone LF as a line feed that keeps the column.
+      // Every other byte is echoed as the character of its cell: glyph codes (here in the
+      // standard set, code page 437), and a lone LF too, which stays a byte of its line.
       {"\x80\xE0\r\nx", {"\xC3\x87\xCE\xB1", "x"}},
-      {"A\nB\r\nC", {"A", " B", "C"}},
+      {"A\nB\r\nC", {"A\xE2\x97\x99" "B", "C"}},
   };
   for (const auto& c : cases) {
     clrscr();

@@ -84,6 +84,8 @@ TEST_F(Editor, LineOperations) {
       {"Up on the first line and Down on the last do nothing", {"a", "b"}, "Up Down Down",
        {"a", "b"}, 2, 1, 2},
       {"Ctrl-F deletes a word and the space after it", {"one two"}, "Ctrl-F", {"two"}, 1, 1, 1},
+      {"control codes typed in English take one cell each", {}, "F7 \"a\" Ctrl-G Ctrl-J \"b\"",
+       {"a\x07\x0A" "b"}, 1, 5, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -159,6 +159,22 @@ TEST_F(DirScr, AFullWidthFrameNeverWritesPastThePage) {
   EXPECT_EQ(grid_text(78, 24, 79, 24), "ab");
 }
 
+TEST_F(DirScr, PutglyphShowsControlCodesAsCharacters) {
+  window(3, 2, 6, 3);
+  textattr(0x1E);
+  putglyphs("a\x07\x08\x0A\x0D" "b\x01");  // seven bytes in a window four cells wide
+  EXPECT_EQ(grid_text(2, 1, 5, 2), "a•◘◙\n♪b☺ ");
+  EXPECT_EQ(grid_attr(2, 1, 5, 1), "1E1E1E1E");
+  EXPECT_EQ(wherex(), 4);
+  EXPECT_EQ(wherey(), 2);
+  // From the window's last cell the window scrolls, as it does for any character.
+  gotoxy(4, 2);
+  putglyph(10);
+  EXPECT_EQ(grid_text(2, 1, 5, 2), "♪b☺◙\n    ");
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 2);
+}
+
 TEST_F(DirScr, CursorSetsTheBiosShape) {
   cursor(0x20, 0);
   int start = 0, end = 0;
