@@ -106,7 +106,10 @@ int DelLine() {
   delline();
   if (!File.IsEmptyDocument()) {
     T.DecTotLine(-1);
-    CheckLastPosition();
+    // Only a line that had lines after it leaves a bottom row to refill: after the last line
+    // the rows below are empty, and the refill would copy the new current line (the one above
+    // the cursor) onto the bottom row.
+    if (!was_last) CheckLastPosition();
   }
   if (!was_last) {
     gotoxy(1, wherey());

@@ -130,6 +130,18 @@ TEST_F(Editor, CtrlYRefillsTheBottomRow) {
   EXPECT_EQ(row_text(19), "line 20");
 }
 
+TEST_F(Editor, DeletingTheLastLineOnTheBottomRowLeavesNoCopyBehind) {
+  MenuBar M = start_editor(numbered(20));
+  for (int i = 0; i < 18; ++i) type(M, "Down");  // line 19 on row 19
+  type(M, "Down");  // line 20, the last, on row 19
+  type(M, "Ctrl-Y");
+  EXPECT_EQ(wherey(), 18);
+  EXPECT_EQ(row_text(18), "line 19");
+  EXPECT_EQ(row_text(19), "");
+  type(M, "End Enter F7 \"x\"");
+  EXPECT_EQ(row_text(19), "x");
+}
+
 TEST_F(Editor, DeletingTheLastLineOnTheFirstRowScrollsItIntoView) {
   MenuBar M = start_editor(numbered(21));
   for (int i = 0; i < 20; ++i) type(M, "Down");
