@@ -13,7 +13,10 @@ namespace {
 
 // The line reader's buffer holds this many bytes and the terminator. The editor writes at
 // most 77; the two spare bytes let files from elsewhere through unchanged a little further.
-constexpr int kMaxReadLine = 79;
+// The longest line the reader makes: the editor's line capacity, so that every line read fits
+// the line buffer and one row of the 78-column text window. (A longer line would wrap on the
+// screen and scroll the window from its last row.)
+constexpr int kMaxReadLine = 77;
 // Rows of the editor's text window: one screenful of document lines.
 constexpr int kPageRows = 19;
 // The separator between two lines of a document file.
@@ -251,7 +254,7 @@ int Document::RetrieveToMemory(const char* name) { return ReadLines(name, false)
 //   is kept: it starts the next line. A file ending in CR ends with an empty line, and every
 //   file ends with one line after its last CR, so an empty file is one empty line.
 // - A LF without a CR before it is an ordinary byte of its line.
-// - A line longer than 79 bytes is split: after 79 bytes they are appended as a line of
+// - A line longer than 77 bytes is split: after 77 bytes they are appended as a line of
 //   their own and the next byte starts a new line, counted like any other.
 // - A zero byte is stored as a blank (0x20): kept as it is, it would end the line's string
 //   and lose the rest of the line.

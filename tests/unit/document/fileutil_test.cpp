@@ -308,7 +308,7 @@ TEST_F(FileUtilList, ShowWritesTheLinesToStandardOutputBothWays) {
 using FileUtilRead = testing_support::ScratchDirTest;
 
 TEST_F(FileUtilRead, FilesGiveTheirLines) {
-  const std::string l79(79, 'a'), l63(63, 'd');
+  const std::string l77(77, 'a'), l69(69, 'd');
   struct Case {
     std::string bytes;
     Lines lines;  // the count returned is the number of lines
@@ -339,14 +339,14 @@ TEST_F(FileUtilRead, FilesGiveTheirLines) {
       // A zero byte would end the string: it is read as a blank.
       {std::string("A\0B", 3), {"A B"}},
       {std::string("\0\r\n\0", 4), {" ", " "}},
-      // Long lines are split after 79 bytes; a line of exactly 79 is not.
-      {l79, {l79}},
-      {l79 + "\r\nX", {l79, "X"}},
-      {l79 + "b", {l79, "b"}},
-      {l79 + l79 + "\r\nX", {l79, l79, "X"}},
-      {l79 + "\r", {l79, ""}},
-      {std::string(79, 'a') + std::string(79, 'b') + std::string(79, 'c') + l63 + "\r\nZ",
-       {l79, std::string(79, 'b'), std::string(79, 'c'), l63, "Z"}},
+      // Long lines are split after 77 bytes (the editor's line); a line of exactly 77 is not.
+      {l77, {l77}},
+      {l77 + "\r\nX", {l77, "X"}},
+      {l77 + "b", {l77, "b"}},
+      {l77 + l77 + "\r\nX", {l77, l77, "X"}},
+      {l77 + "\r", {l77, ""}},
+      {std::string(77, 'a') + std::string(77, 'b') + std::string(77, 'c') + l69 + "\r\nZ",
+       {l77, std::string(77, 'b'), std::string(77, 'c'), l69, "Z"}},
   };
   for (const auto& c : cases) {
     write_host(path("doc"), c.bytes);
@@ -370,10 +370,10 @@ TEST_F(FileUtilRead, ThreeHundredByteLineIsSplitIntoFour) {
   EXPECT_EQ(d.RetrieveToMemory("long"), 4);
   const Lines got = lines_of(d);
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0].size(), 79u);
-  EXPECT_EQ(got[1].size(), 79u);
-  EXPECT_EQ(got[2].size(), 79u);
-  EXPECT_EQ(got[3].size(), 63u);
+  EXPECT_EQ(got[0].size(), 77u);
+  EXPECT_EQ(got[1].size(), 77u);
+  EXPECT_EQ(got[2].size(), 77u);
+  EXPECT_EQ(got[3].size(), 69u);
   EXPECT_EQ(got[0] + got[1] + got[2] + got[3], line);  // no byte lost or added
 }
 
@@ -451,7 +451,7 @@ TEST_F(FileUtilSave, SavedLinesLoadBackTheSame) {
       {"", "middle", ""},
       {"lone\nLF", "x"},
       {bytes_range(0x80, 0xCC), bytes_range(0xCD, 0xFF), ""},
-      {std::string(77, 'w'), std::string(79, '\xF0'), std::string(77, 'w')},
+      {std::string(77, 'w'), std::string(77, '\xF0'), std::string(77, 'w')},
       {"^C centred", "^U under", "   leading and trailing blanks   "},
   };
   for (const auto& lines : cases) {
