@@ -7,9 +7,14 @@
 #include <cstring>
 
 #include "dirscr.h"
+#include "filecmds.h"
+#include "help.h"
+#include "menu_man.h"
 #include "platform/conio.h"
 #include "platform/program.h"
 #include "popup.h"
+#include "screens.h"
+#include "search.h"
 #include "texts.h"
 #include "write.h"
 
@@ -74,7 +79,7 @@ void Intro() {
 void ScreenInfo() {
   MenuBar(0, 1, 15, 4, 15, 4, kStatusCaption);
   MenuBar(1, 25, 14, 0, 4, 53, kIdleStatusMessage);
-  dwritestr(63, 0, u(FileName));
+  ShowFileName();
 }
 
 void DisplayLineInfo() {
@@ -187,12 +192,35 @@ void check_ext_key(MenuBar M, int ch) {
     case kPgDn:
       PageDown();
       break;
-    // The keyboard chart (F1), opening a document (F2), the block copy (F5), search and
-    // replace (F6, Alt-F5, Alt-F6), printing (F8), saving under a new name (F9) and
-    // inserting a file (Alt-N) arrive with the dialogs and file commands; until then their
-    // keys do nothing.
-    case kF1: case kF2: case kF5: case kF6: case kAltF5: case kAltF6: case kF8: case kF9:
+    case kF1:
+      PrintBoard();
+      break;
+    case kF2: {
+      const char* question[] = {kOpenAnotherQuestion, ""};
+      if (DialogBox(question) == 0) {
+        T.ResetLineInfo();
+        OpenNewFile();
+      }
+      break;
+    }
+    case kF5:
+      CopyBlock();
+      break;
+    case kF6:
+    case kAltF5:
+      FindText();
+      break;
+    case kAltF6:
+      FindReplace();
+      break;
+    case kF9:
+      SaveFileNew();
+      break;
     case kAltN:
+      InsertFile();
+      break;
+    // Printing (F8) arrives with the print engine; until then its key does nothing.
+    case kF8:
     default:
       break;
   }
@@ -201,8 +229,8 @@ void check_ext_key(MenuBar M, int ch) {
 int EditKey(MenuBar& M, int ch) {
   if (ch < 0) return 0;  // no keyboard at all
   if (ch == 27) {
-    // Leaving asks first (MakeSure) and saves the document; both arrive with the dialogs and
-    // file commands, and until then Esc does nothing rather than lose the document unasked.
+    // Leaving asks first. The offer to print comes here with the print engine.
+    if (MakeSure() == 0) return 0;
     DisplayLineInfo();
     return 1;
   }
@@ -234,18 +262,24 @@ void entertext(MenuBar M) {
 int dos_main() {
   std::snprintf(FileName, sizeof FileName, "%s", kDefaultFileName);
   Intro();
-  // The Tamil screen font, the title screen and the keyboard chart arrive with their issues.
+  // The Tamil screen font arrives with its issue; the title screen shows its text meanwhile.
+  Introduction();
+  PrintBoard();
   MenuBar M = DrawEditorScreen();
-  // The menu handlers (MakeTable) and choosing the document (OpenFile) arrive with the menus
-  // and file commands; the editor starts on an empty document.
+  MakeTable();
+  textcolor(YELLOW);
+  OpenFile();
   DisplayLineInfo();
-  entertext(M);
-  // Saving on leaving, the closing screen and the restored character set arrive with their
-  // issues.
+  // The document is always saved when the editor is left; a save that fails was reported
+  // in a message box, and the user goes back to editing to save it under another name.
+  do entertext(M);
+  while (!SaveFile());
+  Ending();
   window(1, 1, 80, 25);
   textbackground(BLACK);
   textcolor(WHITE);
   clrscr();
+  Contact();
   MenuBar(24, 3, 14, 1, 4, 53, kCreditCaption);
   textbackground(BLACK);
   textcolor(WHITE);

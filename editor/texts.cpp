@@ -16,6 +16,9 @@ const unsigned char kFunctionKeyCaption[] =
     "~E~S~C \x85\xA7\xF9\xDA\x86\xE9\x94";
 const unsigned char kCreditCaption[] =
     "~Tamil ~Word ~Processor  -  Oruvel, free software made by its contributors";
+const char kOpenAnotherQuestion[] =
+    "\x86\xA7\x94 \x86\xEA\xD9\xB3\x87\xF0\xB1 \xF4\xDA\xB8\xA8\xEA\xA7\xD9? \xF3\x8C "
+    "\x86\xE8\xED\xDA\xA8\xEA\xB3\xF0\xE7\xD9\x8C. \xE1\xB2 \xE5\xEB\xDA\xA6 A";
 const char kDefaultFileName[] = "\x85\xF0\xE9\xB7\xDA\xEC\xDA";
 
 const char* const kIntroPicture[13] = {

@@ -22,5 +22,8 @@ extern const unsigned char kFunctionKeyCaption[];
 extern const unsigned char kCreditCaption[];
 // The name of an unnamed document, seven glyph codes: "பெயரிலி" (nameless).
 extern const char kDefaultFileName[];
+// F2's question: "வேறு கோப்பைத் திறக்கவா? இது சேமிக்கப்படாது. ஆம் எனில் A" (open another
+// file? this one is not saved. If yes, A).
+extern const char kOpenAnotherQuestion[];
 // The first screen's picture: 13 lines in code page 437, the last ending with the version.
 extern const char* const kIntroPicture[13];

@@ -1,0 +1,46 @@
+// The commands that move a document between the editor and the disk: choosing and loading
+// it (at start-up and on F2), saving it under its name (always when the editor is left) or
+// under a new one (F9), and inserting another document file at the cursor (Alt-N).
+//
+// Documents are named in the Tamil text entry, so their names are glyph codes, which the
+// file system keeps as they are. They work on the editor's globals (File, L, T, Text,
+// FileName) and read their keys through the dialogs (getch).
+#pragma once
+
+// The document list of the current directory with an entry for a name under it. Returns the
+// name typed (at most 19 bytes; a buffer of its own, valid until the next call), or null when
+// the entry was left empty.
+char* ListFiles();
+
+// Chooses and loads the document into File: a name typed in the list becomes FileName;
+// with the entry left empty, the document already named by FileName is loaded. A name with
+// no file begins an empty document of that name. The first screenful is shown, the cursor
+// on line 1 at column 1, the counters and the status row's name field set. A file of more
+// lines than the editor counts (32,767) is refused with a message box: the document stays
+// empty and FileName keeps its old value. Returns 1.
+int OpenFile();
+
+// F2, after the user confirmed and T was reset: the document is discarded unsaved, the text
+// window cleared, and OpenFile runs.
+void OpenNewFile();
+
+// Saves File under FileName ("NOTITLE.ORV" when it is empty), replacing the file whole. A
+// save that fails leaves the old file as it was, shows a message box (closed with Esc) and
+// returns 0; the document stays in memory untouched. Returns 1 when it saved.
+int SaveFile();
+
+// F9. Asks for a new name (at most 12 bytes; an empty entry, Enter or Esc, keeps the name)
+// and saves. When the save under a new name fails, FileName goes back to the old name.
+// Writes the name field of the status row. Returns SaveFile's result.
+int SaveFileNew();
+
+// Alt-N. Asks for a file name and inserts the file's lines before the current line, in
+// their order, the cursor on the first of them at column 1. A file that cannot be opened
+// inserts nothing, silently; an empty entry shows a short message box; a file that would
+// take the document past 32,767 lines is refused with a message box. Returns 0.
+int InsertFile();
+
+// Writes FileName into the status row's name field (column 63 of row 0): at most 11 cells,
+// blank-filled, so that a shorter name leaves nothing of a longer one and the insert
+// indicator at column 74 stays whole.
+void ShowFileName();

@@ -1,0 +1,135 @@
+#include "menu_texts.h"
+
+// Glyph codes are written as \x escapes, syllable by syllable as the keyboard composes them
+// (data/tamil-glyphs.tsv and data/tamil-syllables.tsv; a prefix sign stands in the cell before
+// its consonant); "" splits a literal where an escape would otherwise swallow the letter after
+// it. Beside each text: its Unicode reading and, in brackets, what it says.
+// clang-format off
+const unsigned char kFileMenuCaption[] =
+    "~\xF4\xDA\xB8              F2|"  // திற (open)
+    "\x86~\xE8\xED\xDA             F9|"  // சேமி (save)
+    "\x86~\xA7\x94 \x85\xF0\xE9\xB7\xDA\xA6 \x86\xE8\xED\xDA|"  // வேறு பெயரில் சேமி (save under another name)
+    "\x86~\xEA\xD9\xB3\x90\xB3 \xF0\xAE\x82\xE9\xA6|"  // கோப்புப் பட்டியல் (file list)
+    "~\xE6\xAC\xE8\xDA\x8A            F8|"  // அச்சிடு (print)
+    "~\xE6\x87\xE7\x87\xA7 \xED\xD9\xB4\x94|"  // அடைவை மாற்று (change the directory)
+    "\x86~\xEA\xD9\xB3\x87\xF0\xAC \x85\xE8\x89\x8B  Alt-N|"  // கோப்பைச் செருகு (insert a file)
+    "~\xF3\xE9\xA8\xEA\xEA\xB1\x87\xF4 \xED\xD9\xB4\x94|"  // இயக்ககத்தை மாற்று (change the drive)
+    "\x85~\xF0\xE9\xAB \xED\xD9\xB4\x94|"  // பெயர் மாற்று (rename)
+    "\x86~\xEA\xD9\xB3\x87\xF0 \xEE\xDB\xA8\x8B";  // கோப்பை நீக்கு (delete a file)
+const unsigned char kEditMenuCaption[] =
+    "\x85~\xE8\xD9\xA6\x87\xEC \xEE\xDB\xA8\x8B  Ctrl \xE6|"  // சொல்லை நீக்கு (delete the word)
+    "~\xA7\xB7\xDA\x87\xE9 \xEE\xDB\xA8\x8B   Ctrl \xF9|"  // வரியை நீக்கு (delete the line)
+    "\x85~\xF4\xD9\x8B\xF4\xDA\xB1 \x85\xF4\xD9\xE7\xA8\xEA\xB2  F3|"  // தொகுதித் தொடக்கம் (block beginning)
+    "\x85~\xF4\xD9\x8B\xF4\xDA \x8F\x82\x97       F4|"  // தொகுதி முடிவு (block end)
+    "\x85~\xF4\xD9\x8B\xF4\xDA\x87\xE9\xB3 \xF0\x82\x85\xE9\x8A  F5|"  // தொகுதியைப் படியெடு (copy the block)
+    "\x86~\xF4\xAB\x87\xA7 \xEE\xDB\xA8\x8B   Alt-F4|"  // தேர்வை நீக்கு (clear the selection)
+    "\x85~\xE8\xE9\xA6\xF4\xA7\xDA\xAB|"  // செயல்தவிர் (undo)
+    "\x85~\xE8\xD9\xA6\x87\xEC\xB1 \x86\xF4\x8A      F6|"  // சொல்லைத் தேடு (find a word)
+    "\x86~\xF4\x82 \xED\xD9\xB4\x94     Alt-F6";  // தேடி மாற்று (find and replace)
+
+const char* const kOpenFileHelp[3] = {
+    "\x86\xA7\x94 \x86\xEA\xD9\xB3\x87\xF0\xB1 \xF4\xDA\xB8\xA8\xEA",  // வேறு கோப்பைத் திறக்க (to open another file)
+    "f2 \xA7\xDA\x87\xE8\x87\xE9 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // f2 விசையை அழுத்தவும் (press the f2 key)
+    "",
+};
+
+const char* const kSaveFileHelp[4] = {
+    "\x86\xEA\xD9\xB3\x87\xF0 \xE6\x86\xF4 \x85\xF0\xE9\xB7\xDA\xA6 \x86\xE8\xED\xDA\xA8\xEA",  // கோப்பை அதே பெயரில் சேமிக்க (to save the file under the same name)
+    "\x85\xF0\xE9\xAB \x86\xEA\xAE\x8B\xB2\x86\xF0\xD9\x8C \xE5\x8C\x97\xB2 \xF4\xAE\xE7\xD9\xED\xA6",  // பெயர் கேட்கும்போது எதுவும் தட்டாமல் (typing nothing when the name is asked for)
+    "f9 \xE6\xD3\x95\xB1\xF4\xDA\xB3 \xF0\xDA\xAA Esc \xE6\xD3\x95\xB1\xF4\x97\xB2",  // f9 அழுத்திப் பின் Esc அழுத்தவும் (press f9 and then Esc)
+    "",
+};
+
+const char* const kSaveAsHelp[3] = {
+    "\x86\xEA\xD9\xB3\x87\xF0 \x86\xA7\x94 \x85\xF0\xE9\xB7\xDA\xA6 \x86\xE8\xED\xDA\xA8\xEA",  // கோப்பை வேறு பெயரில் சேமிக்க (to save the file under another name)
+    "Esc \xE6\xD3\x95\xB1\xF4\xDA \x85\xA7\xF9\xDA\x86\xE9 \xA7\xAD\x8C f9 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // Esc அழுத்தி வெளியே வந்து f9 அழுத்தவும் (press Esc to come out, then press f9)
+    "",
+};
+
+const char* const kInsertFileHelp[3] = {
+    "\x86\xA7\x94 \x86\xEA\xD9\xB3\x87\xF0\xAC \x85\xE8\x89\xEA",  // வேறு கோப்பைச் செருக (to insert another file)
+    "Esc \xE6\xD3\x95\xB1\xF4\xDA \x85\xA7\xF9\xDA\x86\xE9 \xA7\xAD\x8C Alt-N \xE6\xD3\x95\xB1\xF4\x97\xB2",  // Esc அழுத்தி வெளியே வந்து Alt-N அழுத்தவும் (press Esc to come out, then press Alt-N)
+    "",
+};
+
+const char* const kDeleteWordHelp[4] = {
+    "\xF6\x89 \x85\xE8\xD9\xA6\x87\xEC \xEE\xDB\xA8\xEA",  // ஒரு சொல்லை நீக்க (to delete a word)
+    "\x8E\xAE\x82\x87\xE9\xAC \x85\xE8\xD9\xA6\xEC\xDA\xAA \x85\xF4\xD9\xE7\xA8\xEA\xB1\xF4\xDA\xA6 \x87\xA7\xB1\x8C",  // சுட்டியைச் சொல்லின் தொடக்கத்தில் வைத்து (with the cursor at the start of the word)
+    "Ctrl-\xE6 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // Ctrl-அ அழுத்தவும் (press Ctrl-அ, that is Ctrl-F)
+    "",
+};
+
+const char* const kDeleteLineHelp[4] = {
+    "\xF6\x89 \xA7\xB7\xDA\x87\xE9 \xEE\xDB\xA8\xEA",  // ஒரு வரியை நீக்க (to delete a line)
+    "\x8E\xAE\x82\x87\xE9 \xE6\xAD\xF4 \xA7\xB7\xDA\xE9\xDA\xA6 \x87\xA7\xB1\x8C",  // சுட்டியை அந்த வரியில் வைத்து (with the cursor on that line)
+    "Ctrl-\xF9 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // Ctrl-ள அழுத்தவும் (press Ctrl-ள, that is Ctrl-Y)
+    "",
+};
+
+const char* const kBlockBeginHelp[6] = {
+    "\x85\xF4\xD9\x8B\xF4\xDA\xE9\xDA\xAA \x85\xF4\xD9\xE7\xA8\xEA\xB1\x87\xF4\xA8 \x8B\xB8\xDA\xA8\xEA",  // தொகுதியின் தொடக்கத்தைக் குறிக்க (to mark the beginning of a block)
+    "\x85\xF4\xD9\xE7\xA8\xEA \xF3\xE7\xB1\xF4\xDA\xA6 f3 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // தொடக்க இடத்தில் f3 அழுத்தவும் (press f3 at the starting place)
+    "\xF0\xDA\xAA \x8F\x82\x97 \xF3\xE7\xB1\xF4\xDA\xB4\x8B\xAC \x85\xE8\xAA\x94",  // பின் முடிவு இடத்திற்குச் சென்று (then go to the ending place)
+    "f4 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // f4 அழுத்தவும் (press f4)
+    "\x85\xF4\xD9\x8B\xF4\xDA \x85\xA7\xF9\xDA\xAB \xEE\xDA\xB8\xB1\xF4\xDA\xA6 \x85\xF4\xB7\xDA\x93\xB2",  // தொகுதி வெளிர் நிறத்தில் தெரியும் (the block shows in a pale colour)
+    "",
+};
+
+const char* const kBlockEndHelp[5] = {
+    "\x85\xF4\xD9\x8B\xF4\xDA\xE9\xDA\xAA \x8F\x82\x87\xA7\xA8 \x8B\xB8\xDA\xA8\xEA",  // தொகுதியின் முடிவைக் குறிக்க (to mark the end of a block)
+    "\x8F\x82\x97 \xF3\xE7\xB1\xF4\xDA\xA6 f4 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // முடிவு இடத்தில் f4 அழுத்தவும் (press f4 at the ending place)
+    "\x85\xF4\xD9\xE7\xA8\xEA\xB2 \x8F\xAA\x86\xF0 f3 \x85\xEA\xD9\xD6\xE2\x8A",  // தொடக்கம் முன்பே f3 கொண்டு (the beginning must already have been)
+    "\x8B\xB8\xDA\xA8\xEA\xB3\xF0\xAE\x82\x89\xA8\xEA \x86\xA7\xD6\xE2\x8A\xB2",  // குறிக்கப்பட்டிருக்க வேண்டும் (marked with f3)
+    "",
+};
+
+const char* const kCopyBlockHelp[5] = {
+    "\x8B\xB8\xDA\xB1\xF4 \x85\xF4\xD9\x8B\xF4\xDA\x87\xE9\xB3 \xF0\x82\x85\xE9\x8A\xA8\xEA",  // குறித்த தொகுதியைப் படியெடுக்க (to copy the marked block)
+    "\xF0\x82 \xA7\xB7 \x86\xA7\xD6\xE2\x82\xE9 \xA7\xB7\xDA\xA8\x8B\xAC \x85\xE8\xAA\x94",  // படி வர வேண்டிய வரிக்குச் சென்று (go to the line where the copy is to come)
+    "f5 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // f5 அழுத்தவும் (press f5)
+    "\xF0\x82 \xE6\xAD\xF4 \xA7\xB7\xDA\xA8\x8B \x86\xED\x86\xEC \xA7\x89\xB2",  // படி அந்த வரிக்கு மேலே வரும் (the copy comes above that line)
+    "",
+};
+
+const char* const kClearBlockHelp[5] = {
+    "\x85\xF4\xD9\x8B\xF4\xDA\xE9\xDA\xAA \xEE\xDA\xB8\xB1\x87\xF4 \xEE\xDB\xA8\xEA",  // தொகுதியின் நிறத்தை நீக்க (to take the colour off the block)
+    "\x85\xF4\xD9\x8B\xF4\xDA\xE9\xDA\xAA \xEA\x87\xE7\xE8\xDA \xA7\xB7\xDA\xE9\xDA\xA6",  // தொகுதியின் கடைசி வரியில் (on the block's last line)
+    "Alt-F4 \xE6\xD3\x95\xB1\xF4\x97\xB2",  // Alt-F4 அழுத்தவும் (press Alt-F4)
+    "\x8B\xB8\xDA\xEA\xAF \xE6\xB3\xF0\x82\x86\xE9 \xF3\x89\xA8\x8B\xB2",  // குறிகள் அப்படியே இருக்கும் (the marks stay as they are)
+    "",
+};
+
+// நிரலை விட்டு வெளியேறவா? ஆம் எனில் A (leave the program? if yes, A)
+const char kMakeSureQuestion[] = "\xEE\xDA\xB7\x87\xEC \xA7\xDA\xAE\x8A \x85\xA7\xF9\xDA\x86\xE9\xB8\xA7\xD9? \xE1\xB2 \xE5\xEB\xDA\xA6 A";
+
+// ஆவணத்தை அச்சிடவா? ஆம் எனில் A (print the document? if yes, A)
+const char kPrintQuestion[] = "\xE1\xA7\xD0\xE2\xB1\x87\xF4 \xE6\xAC\xE8\xDA\xE7\xA7\xD9? \xE1\xB2 \xE5\xEB\xDA\xA6 A";
+
+// தொடர Esc விசையை அழுத்தவும் (to go on, press the Esc key)
+const char kEscPauseLine[] = "\x85\xF4\xD9\xE7\xB7 Esc \xA7\xDA\x87\xE8\x87\xE9 \xE6\xD3\x95\xB1\xF4\x97\xB2";
+
+// நடப்பு அடைவு: (current directory: )
+const char kDirectoryHeading[] = "\xEE\xE7\xB3\x90 \xE6\x87\xE7\x97: ";
+
+// அடைவின் பெயர் (name of the directory)
+const char kDirectoryPrompt[] = "\xE6\x87\xE7\xA7\xDA\xAA \x85\xF0\xE9\xAB";
+
+// இயக்ககத்தின் எழுத்து (letter of the drive)
+const char kDrivePrompt[] = "\xF3\xE9\xA8\xEA\xEA\xB1\xF4\xDA\xAA \xE5\xD3\x95\xB1\x8C";
+
+// தற்போதைய பெயர் (present name)
+const char kPresentNamePrompt[] = "\xF4\xB4\x86\xF0\xD9\x87\xF4\xE9 \x85\xF0\xE9\xAB";
+
+// நீக்க வேண்டிய கோப்பு (the file to delete)
+const char kRemovePrompt[] = "\xEE\xDB\xA8\xEA \x86\xA7\xD6\xE2\x82\xE9 \x86\xEA\xD9\xB3\x90";
+
+const char* const kContactMessage[7] = {
+    "Oruvel - \xF4\xED\xDA\xD5\xFE \xE1\xA9\xEA\xDA\xEC\xAC \x85\xE8\xD9\xA6 \x85\xE8\xE9\xEC\xD9\xA8\xEA\xDA",  // Oruvel - தமிழ் ஆங்கிலச் சொல் செயலாக்கி (Oruvel - Tamil-English word processor)
+    "\xF3\x8C \xEA\xAE\xE7\xB4\xB8 \x85\xED\xAA\x85\xF0\xD9\x89\xAF (free software).",  // இது கட்டற்ற மென்பொருள் (free software). (this is free software)
+    "\xF3\x87\xF4\xB3 \xF0\xE9\xAA\xF0\x8A\xB1\xF4\xEC\xD9\xB2, \xED\xD9\xB4\xB8\xEC\xD9\xB2, \xF0\xEA\xDA\xB7\xEC\xD9\xB2.",  // இதைப் பயன்படுத்தலாம், மாற்றலாம், பகிரலாம். (it may be used, changed and shared)
+    "\x8B\x87\xB8\xEA\x87\xF9\x93\xB2 \xEA\x89\xB1\x8C\xEA\x87\xF9\x93\xB2",  // குறைகளையும் கருத்துகளையும் (problems and suggestions)
+    "Oruvel \xF4\xDA\xAE\xE7\xB1\xF4\xDA\xAA issue tracker-\xF3\xA6 \x85\xF4\xB7\xDA\xA7\xDA\xA8\xEA\x97\xB2.",  // Oruvel திட்டத்தின் issue tracker-இல் தெரிவிக்கவும். (please report them on the Oruvel project's issue tracker)
+    "Report problems on the Oruvel project's issue tracker.",  // Report problems on the Oruvel project's issue tracker.
+    "\xEE\xAA\xB8\xDA!",  // நன்றி! (thank you!)
+};
+// clang-format on
