@@ -93,7 +93,22 @@ int EnterLine::IsEOLN() { return CurBufPos == MaxTextInput ? 1 : 0; }
 int EnterLine::IsBOLN() { return CurBufPos == 0 ? 1 : 0; }
 
 char* EnterLine::BreakBuffer() {
-  InsertChar(0);
+  if (MaxTextInput >= BufLen && CurBufPos >= 0 && CurBufPos < MaxTextInput) {
+    // A full line has no room for the zero that splits it, and refusing would hand the caller
+    // the whole line as the part before the cursor: the allocation grows by the one byte, so
+    // that the split keeps every byte (the caller reloads the buffer right after).
+    const auto bytes = static_cast<std::size_t>(MaxTextInput) + 1;
+    char* grown = new char[bytes + 1];
+    std::memcpy(grown, Buffer, bytes);
+    delete[] Buffer;
+    Buffer = grown;
+    const std::int16_t limit = BufLen;
+    BufLen = s16(MaxTextInput + 1);
+    InsertChar(0);
+    BufLen = limit;
+  } else {
+    InsertChar(0);
+  }
   return Buffer + CurBufPos;
 }
 

@@ -111,9 +111,11 @@ int DelLine() {
     // the cursor) onto the bottom row.
     if (!was_last) CheckLastPosition();
   }
-  if (!was_last) {
+  if (!was_last || File.IsEmptyDocument()) {
+    // (The only line gone, the empty document's cursor goes to column 1 too, where the
+    // emptied line buffer has its cursor.)
     gotoxy(1, wherey());
-  } else if (!File.IsEmptyDocument()) {
+  } else {
     if (wherey() > 1) {
       gotoxy(1, wherey() - 1);
     } else {

@@ -108,7 +108,13 @@ void editor(int ch, int EditType) {
   char* glyphs = none;
   if (tamilon == 1 && EditType == 1)
     glyphs = reinterpret_cast<char*>(write_tamil_chars(ch, sta_pos));
+  char before[80];
+  std::snprintf(before, sizeof before, "%s", L.RetBufLine());
+  const int column = wherex();
   std::snprintf(Text, sizeof Text, "%s", L.FillBuffer(glyphs, ch, EditType, sta_pos, tamilon));
+  // A composed write the line refused (no room) must not be remembered as the syllable just
+  // typed: a vowel typed next would step back over the bytes before the cursor instead.
+  if (*glyphs && column == wherex() && std::strcmp(before, Text) == 0) ResetComposition();
   File.AppendLine(Text);
   Edit_Doc(static_cast<char>(ch), EditType);
   // Backspace and Ctrl-F change the line buffer after its text was stored; store it again so
@@ -129,6 +135,11 @@ int Edit_Doc(char ch, int EditType) {
       DelPrev();
       break;
     case 13:
+      // The counters are 16-bit: a document keeps at most 32,767 lines.
+      if (!RoomForLines(1)) {
+        ShowTooManyLines();
+        break;
+      }
       T.IsPageInc(1);
       DisplayLineInfo();
       CheckCursorPosition(0);
@@ -235,7 +246,9 @@ int EditKey(MenuBar& M, int ch) {
     return 1;
   }
   if (ch != 0) {
-    if (L.IsLineBufferFull() && ch >= 32) {
+    if (L.IsLineBufferFull() && ch >= 32 && !RoomForLines(1)) {
+      ShowTooManyLines();  // no line can be opened for the wrap; the key is stored if it fits
+    } else if (L.IsLineBufferFull() && ch >= 32) {
       CaseFullBuffer();
       // A wrap that leaves the cursor at the start of a line has carried no consonant along:
       // a vowel typed now stands alone instead of stepping back into the line before.

@@ -615,18 +615,17 @@ TEST_F(EditLine, BreakBufferInsideSplitsAtTheCursor) {
   EXPECT_EQ(P::MaxTextInput(l), 3);
 }
 
-TEST_F(EditLine, BreakBufferOnAFullLineCannotInsertTheZero) {
-  // The editor wraps lines before they fill; on a full line the split byte is refused like
-  // any insert, so the text stays whole and the result is the text from the cursor on.
+TEST_F(EditLine, BreakBufferSplitsAFullLineToo) {
+  // A full line has no room for the split byte: the buffer grows by that byte rather than
+  // hand back the whole line as the part before the cursor, which would double the tail.
   EnterLine l(5);
   show(l, "abcde", 2);
-  const Page before = snapshot();
   char* tail = l.BreakBuffer();
-  EXPECT_EQ(std::string(l.RetBufLine()), "abcde");
+  EXPECT_EQ(std::string(l.RetBufLine()), "ab");
   EXPECT_EQ(std::string(tail), "cde");
-  EXPECT_EQ(P::CurBufPos(l), 2);
-  EXPECT_EQ(changes_elsewhere(before, false), "");
-  EXPECT_EQ(written(), "............");
+  EXPECT_EQ(P::CurBufPos(l), 3);
+  l.NewLine(0, tail);  // the caller reloads the buffer with the tail, as the editor does
+  EXPECT_EQ(std::string(l.RetBufLine()), "cde");
 }
 
 TEST_F(EditLine, NewLineLoadsWithoutDrawing) {
