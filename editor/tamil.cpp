@@ -135,11 +135,9 @@ int Edit_Doc(char ch, int EditType) {
       DelPrev();
       break;
     case 13:
-      // The counters are 16-bit: a document keeps at most 32,767 lines.
-      if (!RoomForLines(1)) {
-        ShowTooManyLines();
-        break;
-      }
+      // The counters are 16-bit: a document keeps at most 32,767 lines (RoomForLines says so
+      // in a message box).
+      if (!RoomForLines(1)) break;
       T.IsPageInc(1);
       DisplayLineInfo();
       CheckCursorPosition(0);
@@ -247,7 +245,8 @@ int EditKey(MenuBar& M, int ch) {
   }
   if (ch != 0) {
     if (L.IsLineBufferFull() && ch >= 32 && !RoomForLines(1)) {
-      ShowTooManyLines();  // no line can be opened for the wrap; the key is stored if it fits
+      // No line can be opened for the wrap (the message box said so); the key is stored if it
+      // still fits.
     } else if (L.IsLineBufferFull() && ch >= 32) {
       CaseFullBuffer();
       // A wrap that leaves the cursor at the start of a line has carried no consonant along:

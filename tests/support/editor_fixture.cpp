@@ -103,6 +103,10 @@ std::string editor_invariants() {
     if (T.RetLineNo() != 1 || T.RetTotalLines() != 1)
       return "empty document but the counters say line " + std::to_string(T.RetLineNo()) +
              " of " + std::to_string(T.RetTotalLines());
+    if (wherex() != 1) return "empty document but the cursor is in column " + std::to_string(wherex());
+    for (int r = 1; r <= 19; ++r)
+      if (window_row(r) != padded(""))
+        return "empty document but window row " + std::to_string(r) + " shows '" + window_row(r) + "'";
     return "";
   }
   const int cur = current_line_number();
