@@ -13,6 +13,7 @@
 #include "platform/conio.h"
 #include "platform/program.h"
 #include "popup.h"
+#include "r_char.h"
 #include "screens.h"
 #include "search.h"
 #include "texts.h"
@@ -274,7 +275,7 @@ void entertext(MenuBar M) {
 int dos_main() {
   std::snprintf(FileName, sizeof FileName, "%s", kDefaultFileName);
   Intro();
-  // The Tamil screen font arrives with its issue; the title screen shows its text meanwhile.
+  replace_char();  // the Tamil screen font, from here to the closing screen
   Introduction();
   PrintBoard();
   MenuBar M = DrawEditorScreen();
@@ -287,6 +288,7 @@ int dos_main() {
   do entertext(M);
   while (!SaveFile());
   Ending();
+  restoreVGAchars();
   window(1, 1, 80, 25);
   textbackground(BLACK);
   textcolor(WHITE);

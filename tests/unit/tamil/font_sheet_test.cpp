@@ -1,0 +1,90 @@
+// The pictures of the Tamil screen font in docs/: they show the font as it is now (redraw
+// them with tamil_font_sheet after changing data/tamil-font.txt), and the texts they show
+// are written in glyph codes that read back as the Tamil they were made from.
+#include "font_sheet.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+#include "core/screen_text.h"
+#include "screen_grid.h"
+
+namespace {
+
+class FontSheetTest : public testing_support::MachineTest {};
+
+// The pixels of a PNG file as 0xFFRRGGBB, or false.
+bool read_png(const std::string& path, font_sheet::Picture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->argb.clear();
+  for (std::size_t i = 0; ok && i + 2 < rgb.size(); i += 3) {
+    out->argb.push_back(0xFF000000u | static_cast<std::uint32_t>(rgb[i]) << 16 |
+                        static_cast<std::uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2]);
+  }
+  png_image_free(&image);
+  return ok;
+}
+
+TEST_F(FontSheetTest, TheCommittedPicturesShowTheFontAsItIsNow) {
+  struct Item {
+    const char* file;
+    bool (*draw)(font_sheet::Picture*, std::string*);
+  };
+  const Item items[] = {{font_sheet::kCharsetFile, font_sheet::charset_picture},
+                        {font_sheet::kWordsFile, font_sheet::words_picture}};
+  for (const Item& item : items) {
+    font_sheet::Picture now;
+    std::string error;
+    ASSERT_TRUE(item.draw(&now, &error)) << error;
+    font_sheet::Picture committed;
+    const std::string path = std::string(ORUVEL_SOURCE_DIR) + "/docs/" + item.file;
+    ASSERT_TRUE(read_png(path, &committed)) << "cannot read " << path;
+    EXPECT_EQ(committed.width, now.width) << item.file;
+    EXPECT_EQ(committed.height, now.height) << item.file;
+    EXPECT_TRUE(committed.argb == now.argb)
+        << "docs/" << item.file << " no longer shows the font: run tamil_font_sheet docs";
+  }
+}
+
+TEST_F(FontSheetTest, TextsBecomeGlyphCodesThatReadBackAsTheSameTamil) {
+  // clang-format off
+  const char* const cases[] = {
+      "தமிழ் ஒரு செம்மொழி",
+      "கொ கோ கௌ ணொ ஹௌ க்ஷோ",   // prefix signs before one- and two-cell letters
+      "ணூ ழூ ளூ கூ தூ ஸ்ரீ",      // the two- and three-cell units
+      "ஔவை ஒளி",                // ஔ, and ள taking a sign after ஒ
+      "F1 உதவி",                 // ASCII stays as it is
+  };
+  // clang-format on
+  for (const char* text : cases) {
+    std::string codes;
+    std::string error;
+    ASSERT_TRUE(font_sheet::to_glyph_codes(text, &codes, &error)) << text << ": " << error;
+    std::string back;
+    for (const platform::Syllable& s :
+         platform::split_tamil(reinterpret_cast<const unsigned char*>(codes.data()),
+                               static_cast<int>(codes.size()))) {
+      back += s.utf8.empty() ? "?" : s.utf8;
+    }
+    EXPECT_EQ(back, text);
+  }
+}
+
+TEST_F(FontSheetTest, ATextTheCodeSpaceCannotWriteIsRefused) {
+  std::string codes;
+  std::string error;
+  EXPECT_FALSE(font_sheet::to_glyph_codes("ஶ்ரீ", &codes, &error));  // SHA, not on the keyboard
+  EXPECT_NE(error.find("ஶ"), std::string::npos) << error;
+}
+
+}  // namespace
