@@ -235,7 +235,8 @@ int EnterLine::InsertTamilChar(char* Txt, int sta_pos) {
 
 char* EnterLine::EditLineBuffer() {
   for (;;) {
-    const int key = getch();
+    int key = getch();
+    if (key < 0) key = 27;  // no keyboard left: the entry ends as with Esc
     if (key == 13 || key == 27) {
       LastChar = s16(key);
       return key == 13 && MaxTextInput > 0 ? Buffer : nullptr;

@@ -792,3 +792,14 @@ TEST_F(EditLine, DeletingInAFullLineOnTheBottomRowDoesNotScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditLine, EditLineBufferEndsLikeEscWhenNoKeyboardIsLeft) {
+  platform::set_backend(nullptr);  // getch reports the end of input
+  EnterLine l(10);
+  EXPECT_EQ(l.EditLineBuffer(), nullptr);
+  EXPECT_EQ(l.RetLastChar(), 27);
+}
+
+}  // namespace
