@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/backend.h"
 #include "core/machine.h"
 #include "platform/conio.h"
 #include "platform/textpage.h"
