@@ -233,6 +233,40 @@ int EnterLine::InsertTamilChar(char* Txt, int sta_pos) {
   return 1;
 }
 
+void EnterLine::ExtendedKey(int scan, bool show_mode) {
+  switch (scan) {
+    case kHome:
+      BoLn();
+      break;
+    case kLeft:
+      if (CurBufPos > 0) {
+        CurBufPos = s16(CurBufPos - 1);
+        move_cursor(-1);
+      }
+      break;
+    case kRight:
+      if (CurBufPos < MaxTextInput) {
+        CurBufPos = s16(CurBufPos + 1);
+        move_cursor(1);
+      }
+      break;
+    case kEnd:
+      EoLn();
+      break;
+    case kIns:
+      InsOwriteTog = InsOwriteTog ? 0 : 1;
+      if (show_mode)
+        dwritestr(kModeIndicatorColumn, kModeIndicatorRow,
+                  InsOwriteTog ? kInsertIndicator : kOverwriteIndicator);
+      break;
+    case kDel:
+      DelCurChar();
+      break;
+    default:
+      break;  // the editor's own keys
+  }
+}
+
 char* EnterLine::EditLineBuffer() {
   for (;;) {
     int key = getch();
@@ -242,34 +276,7 @@ char* EnterLine::EditLineBuffer() {
       return key == 13 && MaxTextInput > 0 ? Buffer : nullptr;
     }
     if (key == 0) {
-      switch (getch()) {
-        case kHome:
-          BoLn();
-          break;
-        case kLeft:
-          if (CurBufPos > 0) {
-            CurBufPos = s16(CurBufPos - 1);
-            move_cursor(-1);
-          }
-          break;
-        case kRight:
-          if (CurBufPos < MaxTextInput) {
-            CurBufPos = s16(CurBufPos + 1);
-            move_cursor(1);
-          }
-          break;
-        case kEnd:
-          EoLn();
-          break;
-        case kIns:
-          InsOwriteTog = InsOwriteTog ? 0 : 1;
-          break;
-        case kDel:
-          DelCurChar();
-          break;
-        default:
-          break;
-      }
+      ExtendedKey(getch(), false);  // Ins toggles the mode without an indicator here
     } else if (key == 8) {
       DelPrevChar();
     } else if (IsEOLN()) {
@@ -282,36 +289,7 @@ char* EnterLine::EditLineBuffer() {
 
 char* EnterLine::FillBuffer(char* Buf, int ch, int EditType, int sta_pos, int TamilOn) {
   if (EditType == 0) {
-    switch (ch) {
-      case kHome:
-        BoLn();
-        break;
-      case kLeft:
-        if (CurBufPos > 0) {
-          CurBufPos = s16(CurBufPos - 1);
-          move_cursor(-1);
-        }
-        break;
-      case kRight:
-        if (CurBufPos < MaxTextInput) {
-          CurBufPos = s16(CurBufPos + 1);
-          move_cursor(1);
-        }
-        break;
-      case kEnd:
-        EoLn();
-        break;
-      case kIns:
-        InsOwriteTog = InsOwriteTog ? 0 : 1;
-        dwritestr(kModeIndicatorColumn, kModeIndicatorRow,
-                  InsOwriteTog ? kInsertIndicator : kOverwriteIndicator);
-        break;
-      case kDel:
-        DelCurChar();
-        break;
-      default:
-        break;  // the editor's own keys
-    }
+    ExtendedKey(ch, true);
     return Buffer;
   }
   switch (ch) {

@@ -115,6 +115,10 @@ class EnterLine {
  private:
   friend struct EnterLineProbe;  // the unit tests read the fields
 
+  // Home, Left, Right, End, Ins and Del, shared by FillBuffer and EditLineBuffer; show_mode
+  // writes the mode indicator when Ins toggles the mode.
+  void ExtendedKey(int scan, bool show_mode);
+
   std::int16_t BufLen;        // capacity: the most text bytes a write may make the line hold
   std::int16_t CurBufPos;     // cursor: index of the byte under it, 0 ... MaxTextInput
   std::int16_t MaxTextInput;  // text length; Buffer[MaxTextInput] is the terminating zero
