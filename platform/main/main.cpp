@@ -17,6 +17,7 @@
 #include "core/speaker.h"
 #include "headless/headless.h"
 #include "platform/program.h"
+#include "tty/tty_backend.h"
 
 namespace {
 
@@ -79,15 +80,29 @@ int main(int argc, char** argv) {
     else if (terminal) kind = platform::BackendKind::tty;
     else fail("there is neither a display nor a terminal here; use --backend=headless with a key script");
   }
-  if (kind == platform::BackendKind::sdl || kind == platform::BackendKind::tty)
-    fail(std::string("the ") + (kind == platform::BackendKind::sdl ? "sdl" : "tty") +
-         " back end is not built yet; use --backend=headless (see --help)");
   if (!o.keys_file.empty() && kind != platform::BackendKind::headless)
     fail("--keys is for the headless back end");
 
+  // A back end takes over its host (the terminal, a window) only at its first wait, so a
+  // failure until then leaves the host as it was.
+  std::unique_ptr<platform::Backend> b;
+  std::string error;
+  switch (kind) {
+    case platform::BackendKind::tty:
+      b = platform::make_tty_backend(&error);
+      break;
+    case platform::BackendKind::sdl:
+      error = "the sdl back end is not built yet; use --backend=tty or --backend=headless";
+      break;
+    default:
+      b = start_headless(o);
+      break;
+  }
+  if (!b) fail(error);
+
   platform::mutable_config() = o;
   platform::reset_machine();
-  platform::set_backend(start_headless(o));
+  platform::set_backend(std::move(b));
   if (!o.speaker_log.empty() && !platform::speaker_open_log(o.speaker_log))
     fail("cannot create the speaker log " + o.speaker_log);
   std::atexit(at_exit);

@@ -1,0 +1,351 @@
+#include "tty/tty_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/machine.h"
+#include "tty/tty_decode.h"
+#include "tty/tty_frame.h"
+
+namespace platform {
+namespace {
+
+// --- What the signal handlers use: only plain data and async-signal-safe calls. ---------
+
+// Into the alternate screen with autowrap off (a write in the last column must never scroll),
+// colours reset and the screen cleared; and back: colours, autowrap, the terminal's own
+// cursor shape, a visible cursor, the main screen.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+int g_in = STDIN_FILENO;
+int g_out = STDOUT_FILENO;
+struct termios g_saved;  // the terminal as we found it
+struct termios g_raw;    // as we run it
+volatile sig_atomic_t g_taken = 0;
+int g_wake[2] = {-1, -1};  // self-pipe: SIGWINCH and a return from a stop wake the wait
+
+// Signals that end the process (the terminal must be given back first), and the actions
+// that were there before, which take over again once it has been.
+// clang-format off
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+                                 SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+// clang-format on
+constexpr int kFatalCount = static_cast<int>(sizeof kFatalSignals / sizeof kFatalSignals[0]);
+struct sigaction g_old_actions[kFatalCount];
+struct sigaction g_old_winch;
+struct sigaction g_old_tstp;
+bool g_handlers_installed = false;
+
+void write_raw(const char* s, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(g_out, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        struct pollfd p = {g_out, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;  // the terminal is gone: nothing more can be shown
+    }
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void restore_terminal() {
+  if (!g_taken) return;
+  g_taken = 0;
+  write_raw(kLeave, sizeof kLeave - 1);
+  ::tcsetattr(g_in, TCSADRAIN, &g_saved);
+}
+
+void take_terminal() {
+  if (g_taken) return;
+  ::tcsetattr(g_in, TCSADRAIN, &g_raw);
+  write_raw(kEnter, sizeof kEnter - 1);
+  g_taken = 1;
+}
+
+void wake() {
+  if (g_wake[1] >= 0) {
+    const int saved_errno = errno;
+    [[maybe_unused]] const ssize_t w = ::write(g_wake[1], "w", 1);
+    errno = saved_errno;
+  }
+}
+
+void on_fatal(int sig) {
+  restore_terminal();
+  for (int i = 0; i < kFatalCount; ++i)
+    if (kFatalSignals[i] == sig) ::sigaction(sig, &g_old_actions[i], nullptr);
+  // Blocked while this handler runs: the signal takes its old course as soon as it returns
+  // (a fault recurs at the same instruction and meets the old action there).
+  ::raise(sig);
+}
+
+void on_winch(int) { wake(); }
+
+// A stop (kill -TSTP; Ctrl-Z reaches the program as a key) gives the terminal back while the
+// process is stopped and takes it again, redrawn, when it continues.
+void on_tstp(int) {
+  const bool was_taken = g_taken != 0;
+  restore_terminal();
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  struct sigaction mine;
+  ::sigaction(SIGTSTP, &dfl, &mine);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);  // stops here until SIGCONT
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  ::sigaction(SIGTSTP, &mine, nullptr);
+  if (was_taken) {
+    take_terminal();
+    wake();
+  }
+}
+
+void install_handlers() {
+  if (g_handlers_installed) return;
+  g_handlers_installed = true;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = on_fatal;
+  for (int i = 0; i < kFatalCount; ++i) {
+    ::sigaction(kFatalSignals[i], nullptr, &g_old_actions[i]);
+    // A signal the process was started ignoring (nohup, a background job) stays ignored.
+    if (g_old_actions[i].sa_handler == SIG_IGN && !(g_old_actions[i].sa_flags & SA_SIGINFO))
+      continue;
+    ::sigaction(kFatalSignals[i], &sa, nullptr);
+  }
+  sa.sa_handler = on_winch;
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &sa, &g_old_winch);
+  sa.sa_handler = on_tstp;
+  ::sigaction(SIGTSTP, &sa, &g_old_tstp);
+}
+
+// --- The back end ------------------------------------------------------------------------
+
+// How long the rest of an escape sequence may take to follow its ESC before the ESC counts as
+// the Esc key alone. Terminals send a key's sequence in one write; this covers a slow link.
+constexpr std::uint64_t kEscapeMs = 50;
+
+std::uint64_t monotonic_ms() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+class TtyBackend : public Backend {
+ public:
+  TtyBackend() : start_ms_(monotonic_ms()) {}
+  ~TtyBackend() override { restore_terminal(); }
+
+  void wait(int timeout_ms, bool want_input) override;
+  std::uint64_t now_ms() override { return monotonic_ms() - start_ms_; }
+  // The terminal has no speaker of ours: tones are silent here.
+  void tone(unsigned) override {}
+  bool has_graphics() override { return false; }
+  bool has_mouse() override { return false; }
+  void shutdown() override { restore_terminal(); }
+
+ private:
+  void check_size();
+  void show();
+  void show_too_small();
+  bool read_input(bool deliver);
+  bool decode_pending(bool timed_out, bool deliver);
+
+  std::uint64_t start_ms_;
+  bool started_ = false;
+  bool too_small_ = false;
+  bool small_shown_ = false;
+  int columns_ = kTextColumns;
+  int rows_ = kTextRows;
+
+  bool have_shown_ = false;  // shown_ is on the terminal
+  TermFrame shown_;
+  TermState state_;
+  // What shown_ was built from, to skip rebuilding an unchanged frame.
+  std::array<std::uint16_t, kTextColumns * kTextRows> shown_page_{};
+  bool shown_glyphs_[256] = {};
+  int shown_cursor_[4] = {};
+
+  std::string pending_;           // input bytes that do not make a whole key yet
+  std::uint64_t pending_ms_ = 0;  // when the last of them came
+};
+
+void TtyBackend::check_size() {
+  struct winsize ws;
+  if (::ioctl(g_out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns_ = ws.ws_col;
+    rows_ = ws.ws_row;
+  }
+  too_small_ = columns_ < kTextColumns || rows_ < kTextRows;
+  // A resize may have lost or moved anything: draw it all again.
+  have_shown_ = false;
+  small_shown_ = false;
+}
+
+void TtyBackend::show() {
+  const Machine& m = machine();
+  const VideoState& v = m.video;
+  const int cursor[4] = {v.cursor_x, v.cursor_y, v.cursor_start, v.cursor_end};
+  if (have_shown_ && m.page == shown_page_ &&
+      std::memcmp(cursor, shown_cursor_, sizeof cursor) == 0 &&
+      std::memcmp(v.user_glyph, shown_glyphs_, sizeof shown_glyphs_) == 0)
+    return;
+  TermFrame next = frame_from_page(m.page.data(), v.user_glyph, v.cursor_x, v.cursor_y,
+                                   v.cursor_start, v.cursor_end);
+  std::string out;
+  if (!have_shown_) {
+    out = "\x1b[0m\x1b[2J";
+    state_ = TermState{};
+  }
+  out += encode_frame(have_shown_ ? &shown_ : nullptr, next, state_);
+  write_raw(out.data(), out.size());
+  shown_ = std::move(next);
+  have_shown_ = true;
+  shown_page_ = m.page;
+  std::memcpy(shown_glyphs_, v.user_glyph, sizeof shown_glyphs_);
+  std::memcpy(shown_cursor_, cursor, sizeof cursor);
+}
+
+void TtyBackend::show_too_small() {
+  if (small_shown_) return;
+  small_shown_ = true;
+  const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
+  std::string line = "Oruvel needs a terminal of at least 80 x 25; this one is " + size +
+                     ". Enlarge it, or press Ctrl-C to end.";
+  if (line.size() > static_cast<std::size_t>(columns_))
+    line = "Needs 80 x 25, has " + size + ": enlarge, or Ctrl-C";
+  if (line.size() > static_cast<std::size_t>(columns_))
+    line.resize(static_cast<std::size_t>(columns_));
+  const std::string out = "\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + line;
+  write_raw(out.data(), out.size());
+  state_ = TermState{};
+}
+
+bool TtyBackend::decode_pending(bool timed_out, bool deliver) {
+  const TerminalDecode d = decode_terminal_input(pending_, timed_out);
+  pending_.erase(0, d.consumed);
+  if (!deliver) return false;
+  for (const TerminalKey& k : d.keys) deliver_key(k.first, k.scan, k.extended);
+  return !d.keys.empty();
+}
+
+bool TtyBackend::read_input(bool deliver) {
+  char buf[4096];
+  const ssize_t n = ::read(g_in, buf, sizeof buf);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) {
+    // The terminal hung up (the window closed, the ssh link dropped): end as the hang-up
+    // signal would have, and where that is ignored, end anyway: no key can come any more.
+    ::raise(SIGHUP);
+    std::exit(129);
+  }
+  pending_.append(buf, static_cast<std::size_t>(n));
+  pending_ms_ = monotonic_ms();
+  return decode_pending(false, deliver);
+}
+
+void TtyBackend::wait(int timeout_ms, bool want_input) {
+  if (!started_) {
+    started_ = true;
+    install_handlers();
+    take_terminal();
+    check_size();
+  }
+  const bool forever = timeout_ms < 0;
+  const std::uint64_t deadline =
+      monotonic_ms() + (forever ? 0u : static_cast<std::uint64_t>(timeout_ms));
+  bool delivered = false;
+  bool polled = false;  // even a wait of 0 ms looks at the input once
+  for (;;) {
+    if (too_small_)
+      show_too_small();
+    else
+      show();
+    if (delivered && want_input) return;
+    const std::uint64_t now = monotonic_ms();
+    if (!pending_.empty() && now >= pending_ms_ + kEscapeMs && decode_pending(true, !too_small_)) {
+      delivered = true;
+      continue;
+    }
+    // While the terminal is too small the program is held here, whatever it waited for.
+    const bool timed = !forever && !too_small_;
+    if (timed && polled && now >= deadline) return;
+    int limit_ms = -1;
+    if (timed) limit_ms = deadline > now ? static_cast<int>(deadline - now) : 0;
+    if (!pending_.empty()) {
+      const std::uint64_t due = pending_ms_ + kEscapeMs;
+      const int escape_ms = due > now ? static_cast<int>(due - now) : 0;
+      if (limit_ms < 0 || escape_ms < limit_ms) limit_ms = escape_ms;
+    }
+    struct pollfd fds[2] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    const int r = ::poll(fds, 2, limit_ms);
+    polled = true;
+    if (r < 0) continue;  // a signal: look again
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (::read(g_wake[0], drain, sizeof drain) > 0) {
+      }
+      check_size();
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
+      delivered = read_input(!too_small_) || delivered;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_tty_backend(std::string* error) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    *error = "the tty back end needs standard input and output on a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+    *error = "the terminal (TERM) cannot move its cursor or show colours; use --backend=sdl";
+    return nullptr;
+  }
+  if (::tcgetattr(STDIN_FILENO, &g_saved) != 0) {
+    *error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return nullptr;
+  }
+  g_raw = g_saved;
+  g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+  g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  g_raw.c_cflag |= CS8;
+  // Signals stay on for Ctrl-C alone: quit and suspend characters become keys.
+  g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  g_raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  g_raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  g_raw.c_cc[VMIN] = 1;
+  g_raw.c_cc[VTIME] = 0;
+  return std::make_unique<TtyBackend>();
+}
+
+}  // namespace platform

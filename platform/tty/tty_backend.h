@@ -1,0 +1,22 @@
+// The terminal back end: the text page drawn in the terminal the program runs in (over ssh
+// too), PC keys decoded from the terminal's escape sequences. No graphics, no mouse, and the
+// speaker is silent. The terminal is put back as it was however the process ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/backend.h"
+
+namespace platform {
+
+// A back end on standard input and output, which must be a terminal; null with the reason in
+// error otherwise. The terminal is taken over (raw mode, alternate screen) at the first
+// wait, so a start-up that fails before that leaves it untouched.
+//
+// Keys: every Ctrl-letter reaches the program except Ctrl-C, which stays the terminal's
+// interrupt and ends the program (the terminal restored first). Typed non-ASCII characters
+// are dropped (see decode_terminal_input).
+std::unique_ptr<Backend> make_tty_backend(std::string* error);
+
+}  // namespace platform

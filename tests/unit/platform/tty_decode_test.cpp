@@ -1,0 +1,172 @@
+// Terminal escape sequences as PC keys.
+#include "tty/tty_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::decode_terminal_input;
+using platform::TerminalKey;
+
+TerminalKey k(unsigned char c) { return TerminalKey{c, 0, false}; }
+TerminalKey x(unsigned char scan) { return TerminalKey{0, scan, true}; }
+
+std::string show(std::string_view bytes) {
+  std::string s;
+  for (unsigned char c : bytes) {
+    if (c == 27)
+      s += "\\e";
+    else if (c < 32 || c >= 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      s += buf;
+    } else
+      s += static_cast<char>(c);
+  }
+  return s;
+}
+
+std::string show(const std::vector<TerminalKey>& keys) {
+  std::string s;
+  for (const TerminalKey& key : keys)
+    s += key.extended ? "0+" + std::to_string(key.scan) + " " : std::to_string(key.first) + " ";
+  return s;
+}
+
+struct Case {
+  std::string bytes;
+  std::vector<TerminalKey> keys;
+};
+
+// Whole sequences, read with no time-out: every byte is consumed.
+TEST(TtyDecode, CompleteSequences) {
+  // clang-format off
+  const Case cases[] = {
+    // ordinary keys, and the bytes terminals send for Backspace, Enter, Tab, Ctrl-letters
+    {"aZ9 ~",        {k('a'), k('Z'), k('9'), k(' '), k('~')}},
+    {"\x7f",         {k(8)}},
+    {"\x08",         {k(8)}},
+    {"\r\t",         {k(13), k(9)}},
+    {"\x01\x1a\x11\x13\x1c", {k(1), k(26), k(17), k(19), k(28)}},
+    {std::string(1, '\0'), {x(3)}},
+    // F1-F4: xterm SS3, the VT220 numbers, the Linux console
+    {"\x1bOP\x1bOQ\x1bOR\x1bOS", {x(59), x(60), x(61), x(62)}},
+    {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {x(59), x(60), x(61), x(62)}},
+    {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {x(59), x(60), x(61), x(62), x(63)}},
+    // F5-F12
+    {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+     {x(63), x(64), x(65), x(66), x(67), x(68), x(133), x(134)}},
+    // the cursor block, normal and application mode, and the VT220 Home/End variants
+    {"\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F", {x(72), x(80), x(77), x(75), x(71), x(79)}},
+    {"\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF", {x(72), x(80), x(77), x(75), x(71), x(79)}},
+    {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {x(71), x(79), x(71), x(79)}},
+    {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {x(82), x(83), x(73), x(81)}},
+    // Alt-F4/F5/F6 as xterm sends them, and with an Esc prefix (rxvt, metaSendsEscape)
+    {"\x1b[1;3S\x1b[15;3~\x1b[17;3~", {x(107), x(108), x(109)}},
+    {"\x1b\x1bOS\x1b\x1b[15~\x1b\x1b[17~", {x(107), x(108), x(109)}},
+    // other modifiers: Shift-F1, Ctrl-F10, Shift-F12, Ctrl-Left, Ctrl-Right, Ctrl-Home,
+    // Ctrl-PgUp, Alt-Up, rxvt's Ctrl-PgDn and Shift-F1 by final byte, a modifier in SS3
+    {"\x1b[1;2P\x1b[21;5~\x1b[24;2~", {x(84), x(103), x(136)}},
+    {"\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[5;5~\x1b[1;3A", {x(115), x(116), x(119), x(132), x(152)}},
+    {"\x1b[6^\x1b[11$\x1bO5P", {x(118), x(84), x(94)}},
+    {"\x1b[Z",       {x(15)}},
+    // Alt-letters (Esc prefix), either case, and Alt with digits and punctuation
+    {"\x1bq\x1bp\x1b" "a\x1bl\x1bz\x1bm", {x(16), x(25), x(30), x(38), x(44), x(50)}},
+    {"\x1bQ\x1bX",   {x(16), x(45)}},
+    {"\x1b" "1\x1b" "0\x1b-\x1b=", {x(120), x(129), x(130), x(131)}},
+    // Esc before something that is no sequence: the Esc key, then that key
+    {"\x1b\x01",     {k(27), k(1)}},
+    {"\x1b\x1b" "a", {x(30)}},
+    // unknown and private sequences are dropped whole, keys around them kept
+    {"a\x1b[200~b",  {k('a'), k('b')}},
+    {"\x1b[I\x1b[O", {}},
+    {"\x1b[?1;2c\x1b[<0;3;4M", {}},
+    {"\x1b[99~\x1bOx", {}},
+    // typed UTF-8 (Tamil, Latin-1, an emoji) is dropped; stray bytes 128-255 too
+    {"a\xe0\xae\x95\xe0\xaf\x8a" "b", {k('a'), k('b')}},
+    {"\xc3\xa9\xf0\x9f\x98\x80", {}},
+    {"\x80\xbf\xff\xc0\xfe" "c", {k('c')}},
+    {"\xe0\xae" "d", {k('d')}},   // a character cut short by an ASCII byte
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const auto d = decode_terminal_input(c.bytes, false);
+    EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes);
+    EXPECT_EQ(d.consumed, c.bytes.size()) << "bytes: " << show(c.bytes);
+  }
+}
+
+// Cut-off input: kept for the next read, or read byte by byte once the time is up.
+TEST(TtyDecode, CutOffInput) {
+  struct Cut {
+    std::string bytes;
+    std::size_t consumed;                // without a time-out
+    std::vector<TerminalKey> keys;       // without a time-out
+    std::vector<TerminalKey> timed_out;  // all of it, after the time-out
+  };
+  // clang-format off
+  const Cut cases[] = {
+    {"\x1b",          0, {},       {k(27)}},
+    {"a\x1b",         1, {k('a')}, {k('a'), k(27)}},
+    {"\x1b[",         0, {},       {k(27), k('[')}},
+    {"\x1b[1;3",      0, {},       {k(27), k('['), k('1'), k(';'), k('3')}},
+    {"\x1bO",         0, {},       {k(27), k('O')}},
+    {"\x1b[[",        0, {},       {k(27), k('['), k('[')}},
+    {"\x1b\x1b",      0, {},       {k(27), k(27)}},
+    {"\x1b\x1b[1",    0, {},       {k(27), k(27), k('['), k('1')}},
+    {"b\xe0\xae",     1, {k('b')}, {k('b')}},
+    {"\xf0\x9f\x98",  0, {},       {}},
+  };
+  // clang-format on
+  for (const Cut& c : cases) {
+    const auto d = decode_terminal_input(c.bytes, false);
+    EXPECT_EQ(d.consumed, c.consumed) << "bytes: " << show(c.bytes);
+    EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes);
+    const auto t = decode_terminal_input(c.bytes, true);
+    EXPECT_EQ(t.consumed, c.bytes.size()) << "timed out, bytes: " << show(c.bytes);
+    EXPECT_EQ(show(t.keys), show(c.timed_out)) << "timed out, bytes: " << show(c.bytes);
+  }
+}
+
+// A sequence split across reads decodes as when it came whole.
+TEST(TtyDecode, SplitAcrossReads) {
+  const std::string whole = "x\x1b[15;3~y\x1bOSz\xe0\xae\x95!\x1bq";
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    std::string pending = whole.substr(0, cut);
+    auto first = decode_terminal_input(pending, false);
+    pending.erase(0, first.consumed);
+    pending += whole.substr(cut);
+    auto second = decode_terminal_input(pending, false);
+    std::vector<TerminalKey> keys = first.keys;
+    keys.insert(keys.end(), second.keys.begin(), second.keys.end());
+    EXPECT_EQ(show(keys), show({k('x'), x(108), k('y'), x(62), k('z'), k('!'), x(16)}))
+        << "cut at " << cut;
+    EXPECT_EQ(second.consumed, pending.size()) << "cut at " << cut;
+  }
+}
+
+// A runaway control sequence is given up rather than held for ever.
+TEST(TtyDecode, RunawaySequenceIsDropped) {
+  const std::string noise = "\x1b[" + std::string(100, '1');
+  const auto d = decode_terminal_input(noise, false);
+  EXPECT_EQ(d.consumed, noise.size());
+}
+
+// Every byte string decodes without reading past its end (the sanitizer build checks), and
+// with the time-out it is used up.
+TEST(TtyDecode, AllTwoAndThreeByteStringsAreUsedUp) {
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; b += 3) {
+      const std::string s = {'\x1b', static_cast<char>(a), static_cast<char>(b)};
+      const auto d = decode_terminal_input(s, true);
+      ASSERT_EQ(d.consumed, s.size()) << "bytes: " << show(s);
+      const auto partial = decode_terminal_input(s, false);
+      ASSERT_LE(partial.consumed, s.size()) << "bytes: " << show(s);
+    }
+}
+
+}  // namespace
