@@ -12,8 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the build and the tests need, by Debian package name.
+# (tmux and python3 run the terminal back end's test in a real terminal.)
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev zlib1g-dev)
+          libpng-dev zlib1g-dev tmux python3)
 
 install_missing() {
   local missing=()
