@@ -12,9 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the build and the tests need, by Debian package name.
-# (tmux and python3 run the terminal back end's test in a real terminal.)
+# (libsdl2-dev for the window; tmux and python3 run the terminal back end's test in a real
+# terminal; xvfb, xdotool, x11-apps and imagemagick run the window's test on a virtual display.)
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev zlib1g-dev tmux python3)
+          libpng-dev zlib1g-dev libsdl2-dev tmux python3 xvfb xdotool x11-apps imagemagick)
 
 install_missing() {
   local missing=()

@@ -18,6 +18,9 @@
 #include "headless/headless.h"
 #include "platform/program.h"
 #include "tty/tty_backend.h"
+#ifdef ORUVEL_HAVE_SDL
+#include "sdl/sdl_backend.h"
+#endif
 
 namespace {
 
@@ -73,9 +76,10 @@ int main(int argc, char** argv) {
   }
 
   platform::BackendKind kind = o.backend;
-  if (kind == platform::BackendKind::automatic) {
+  const bool automatic = kind == platform::BackendKind::automatic;
+  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (automatic) {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (display) kind = platform::BackendKind::sdl;
     else if (terminal) kind = platform::BackendKind::tty;
     else fail("there is neither a display nor a terminal here; use --backend=headless with a key script");
@@ -83,25 +87,27 @@ int main(int argc, char** argv) {
   if (!o.keys_file.empty() && kind != platform::BackendKind::headless)
     fail("--keys is for the headless back end");
 
+  platform::mutable_config() = o;
+  platform::reset_machine();
   // A back end takes over its host (the terminal, a window) only at its first wait, so a
   // failure until then leaves the host as it was.
   std::unique_ptr<platform::Backend> b;
   std::string error;
-  switch (kind) {
-    case platform::BackendKind::tty:
-      b = platform::make_tty_backend(&error);
-      break;
-    case platform::BackendKind::sdl:
-      error = "the sdl back end is not built yet; use --backend=tty or --backend=headless";
-      break;
-    default:
-      b = start_headless(o);
-      break;
+  if (kind == platform::BackendKind::sdl) {
+#ifdef ORUVEL_HAVE_SDL
+    b = platform::make_sdl_backend(&error);
+#else
+    error = "the sdl back end was not built (SDL2 was missing); use --backend=tty or --backend=headless";
+#endif
+    // Chosen by default, a window that cannot open gives way to the terminal, if there is one.
+    if (!b && automatic && terminal) {
+      std::fprintf(stderr, "%s: %s; using the terminal\n", program_name, error.c_str());
+      kind = platform::BackendKind::tty;
+    }
   }
+  if (kind == platform::BackendKind::tty) b = platform::make_tty_backend(&error);
+  if (kind == platform::BackendKind::headless) b = start_headless(o);
   if (!b) fail(error);
-
-  platform::mutable_config() = o;
-  platform::reset_machine();
   platform::set_backend(std::move(b));
   if (!o.speaker_log.empty() && !platform::speaker_open_log(o.speaker_log))
     fail("cannot create the speaker log " + o.speaker_log);
