@@ -42,6 +42,35 @@ std::string grid_attr(int left, int top, int right, int bottom) {
   return out;
 }
 
+void fill_pattern(unsigned char salt) {
+  auto& page = platform::machine().page;
+  for (int i = 0; i < 80 * 25; ++i) {
+    const auto ch = static_cast<unsigned char>('!' + (i + salt) % 90);
+    const auto attr = static_cast<unsigned char>(0x10 + (i * 7 + salt) % 0xE0);
+    page[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(ch | attr << 8);
+  }
+}
+
+std::string page_diff(const Page& want, const Page& got) {
+  std::string out;
+  int shown = 0;
+  for (int i = 0; i < 80 * 25; ++i) {
+    const auto w = want[static_cast<std::size_t>(i)], g = got[static_cast<std::size_t>(i)];
+    if (w == g) continue;
+    if (++shown > 8) return out + " ...";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " (%d,%d) want %04X got %04X", i % 80, i / 80, w, g);
+    out += buf;
+  }
+  return out;
+}
+
+void show_tamil_font() {
+  for (int c = 128; c < 256; ++c)
+    platform::machine().video.user_glyph[c] =
+        !((c >= 186 && c <= 188) || (c >= 195 && c <= 207) || c == 224 || c == 255);
+}
+
 namespace {
 bool script_guard_armed = false;  // a test is running on a key script
 void script_guard() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,20 @@ namespace testing_support {
 std::string grid_text(int left, int top, int right, int bottom);
 // The attributes of the same rectangle, two hex digits a cell, lines joined by '\n'.
 std::string grid_attr(int left, int top, int right, int bottom);
+
+// The text page's cells, as the tests copy and compare it.
+using Page = std::array<std::uint16_t, 80 * 25>;
+
+// Fills the page with a pattern in which every cell differs from its neighbours, so that a
+// cell put back in the wrong place, or left alone where it should have been restored, shows;
+// salt gives another pattern of the same kind.
+void fill_pattern(unsigned char salt = 0);
+// "" when the pages agree, else the first few cells that differ, as (x,y) want/got.
+std::string page_diff(const Page& want, const Page& got);
+// The character generator's flags as they are while the Tamil screen font is loaded: codes
+// 128-255 show the program's own glyphs, except the frame pieces the font leaves alone, so
+// that grid_text shows Tamil as text.
+void show_tamil_font();
 
 // Resets the machine and installs a headless back end that plays `script` (key-script
 // syntax). Fails the test when the script does not parse. The headless back end ends the

@@ -29,10 +29,14 @@
 
 namespace {
 
+using testing_support::show_tamil_font;
+using testing_support::fill_pattern;
+using testing_support::page_diff;
+using testing_support::Page;
+
 using testing_support::grid_attr;
 using testing_support::grid_text;
 using Bytes = std::vector<unsigned char>;
-using Page = std::array<std::uint16_t, kTextColumns * kTextRows>;
 
 Page& page() { return platform::machine().page; }
 
@@ -94,37 +98,8 @@ Bytes type(std::string_view keys) {
   return line;
 }
 
-// The Tamil screen font as loaded: codes 128-255 show glyphs of the program's own except the
-// frame pieces the font leaves alone.
-void show_tamil() {
-  for (int c = 128; c < 256; ++c)
-    platform::machine().video.user_glyph[c] =
-        !((c >= 186 && c <= 188) || (c >= 195 && c <= 207) || c == 224 || c == 255);
-}
 
-// Every cell different from its neighbours, so that a cell not put back shows.
-void fill_pattern() {
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto ch = static_cast<unsigned char>('!' + i % 90);
-    const auto attr = static_cast<unsigned char>(0x10 + (i * 7) % 0xE0);
-    page()[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(ch | attr << 8);
-  }
-}
 
-std::string page_diff(const Page& want, const Page& got) {
-  std::string out;
-  int shown = 0;
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto w = want[static_cast<std::size_t>(i)], g = got[static_cast<std::size_t>(i)];
-    if (w == g) continue;
-    if (++shown > 8) return out + " ...";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " (%d,%d) want %04X got %04X", i % kTextColumns,
-                  i / kTextColumns, w, g);
-    out += buf;
-  }
-  return out;
-}
 
 // After a menu the status row (row 1) holds the idle text that Selection leaves there: 21
 // blanks from column 2, then the 26 bytes of kIdleStatusMessage. "" when it does and the rest
@@ -147,7 +122,7 @@ class HelpTest : public testing_support::ScratchDirTest {
   // unread (see keys_used_up). Set the screen up after this: it resets the machine.
   void keys(std::string_view script) {
     testing_support::start_headless(std::string(script) + " 0x01");
-    show_tamil();
+    show_tamil_font();
   }
   static bool keys_used_up() { return getch() == 1; }
 };

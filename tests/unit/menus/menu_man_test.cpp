@@ -37,12 +37,16 @@
 
 namespace {
 
+using testing_support::show_tamil_font;
+using testing_support::fill_pattern;
+using testing_support::page_diff;
+using testing_support::Page;
+
 namespace fs = std::filesystem;
 using testing_support::KeyRun;
 using testing_support::run_keys;
 using testing_support::ScreenShot;
 using Bytes = std::vector<unsigned char>;
-using Page = std::array<std::uint16_t, kTextColumns * kTextRows>;
 
 Page& page() { return platform::machine().page; }
 
@@ -141,29 +145,7 @@ std::vector<unsigned> operator+(std::vector<unsigned> a, const std::vector<unsig
   return a;
 }
 
-// Every cell different from its neighbours, so that a cell not put back shows.
-void fill_pattern() {
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto ch = static_cast<unsigned char>('!' + i % 90);
-    const auto attr = static_cast<unsigned char>(0x10 + (i * 7) % 0xE0);
-    page()[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(ch | attr << 8);
-  }
-}
 
-std::string page_diff(const Page& want, const Page& got) {
-  std::string out;
-  int shown = 0;
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto w = want[static_cast<std::size_t>(i)], g = got[static_cast<std::size_t>(i)];
-    if (w == g) continue;
-    if (++shown > 8) return out + " ...";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " (%d,%d) want %04X got %04X", i % kTextColumns,
-                  i / kTextColumns, w, g);
-    out += buf;
-  }
-  return out;
-}
 
 // The page but for row 1, where a menu leaves its idle status text.
 std::string diff_but_status_row(const Page& want, const Page& got) {
@@ -173,13 +155,6 @@ std::string diff_but_status_row(const Page& want, const Page& got) {
   return page_diff(w, got);
 }
 
-// The Tamil screen font as loaded: codes 128-255 show glyphs of the program's own except the
-// frame pieces the font leaves alone.
-void show_tamil() {
-  for (int c = 128; c < 256; ++c)
-    platform::machine().video.user_glyph[c] =
-        !((c >= 186 && c <= 188) || (c >= 195 && c <= 207) || c == 224 || c == 255);
-}
 
 // The codes the keyboard produces: a text made of anything else could not have been typed.
 bool typeable(unsigned char c) {
@@ -221,7 +196,7 @@ class MenuMan : public testing_support::ScratchDirTest {
   void SetUp() override {
     ScratchDirTest::SetUp();
     platform::dosfs_reset();
-    show_tamil();
+    show_tamil_font();
     FileName[0] = '\0';
     ResetComposition();
   }
@@ -1204,7 +1179,7 @@ TEST_F(MenuMan, EditMenuEntriesExplainTheEditorsKeys) {
 
 TEST_F(MenuMan, EditMenuFindsAWordInTheDocument) {
   testing_support::start_editor({"abc", "x " + kKaa + " y", "z"});
-  show_tamil();
+  show_tamil_font();
   // Entry 7, the search text கா, and Esc at the match.
   const KeyRun run = keys("Up Up Enter \"ja\" Enter Esc", [] { EXPECT_EQ(Edit(), 7); });
   EXPECT_EQ(testing_support::current_line_number(), 2);
@@ -1215,7 +1190,7 @@ TEST_F(MenuMan, EditMenuFindsAWordInTheDocument) {
 
 TEST_F(MenuMan, EditMenuFindsAndReplacesAWord) {
   testing_support::start_editor({"abc", "x " + kKaa + " y"});
-  show_tamil();
+  show_tamil_font();
   // Entry 8, search கா, replace with மா, any key at the match.
   keys("Up Enter \"ja\" Enter \"ma\" Enter \"n\"", [] { EXPECT_EQ(Edit(), 8); });
   EXPECT_EQ(testing_support::document_lines(),

@@ -18,6 +18,9 @@
 
 namespace {
 
+using testing_support::show_tamil_font;
+using testing_support::Page;
+
 using testing_support::grid_attr;
 using testing_support::grid_text;
 
@@ -32,13 +35,6 @@ MenuBar main_bar(const char* caption, int row = 2, int first = 3) {
   return MenuBar(row, first, kFore, kBack, kHilite, kSelBar, u(caption));
 }
 
-// The Tamil screen font as loaded: codes 128-255 show glyphs of the program's own except the
-// frame pieces the font leaves alone.
-void show_tamil() {
-  for (int c = 128; c < 256; ++c)
-    platform::machine().video.user_glyph[c] =
-        !((c >= 186 && c <= 188) || (c >= 195 && c <= 207) || c == 224 || c == 255);
-}
 
 class MenuBarKeysTest : public testing_support::MachineTest {
  protected:
@@ -107,7 +103,7 @@ TEST_F(MenuBarDraw, HotLetterMarksCountAndColour) {
 
 TEST_F(MenuBarDraw, TamilCaptionsAreDrawnByTheirBytes) {
   // கோப்பு (file) with hot letter க after its prefix sign, and திருத்து (edit).
-  show_tamil();
+  show_tamil_font();
   MenuBar bar = main_bar("\x86~\xEA\xD9\xB3\x90|~\xF4\xDA\x89\xB1\x8C");
   EXPECT_EQ(bar.MaxEntries(), 2);
   EXPECT_EQ(grid_text(3, 2, 17, 2), " கோ  ப்பு  தி ருத்து  ");

@@ -23,9 +23,13 @@
 
 namespace {
 
+using testing_support::show_tamil_font;
+using testing_support::fill_pattern;
+using testing_support::page_diff;
+using testing_support::Page;
+
 using testing_support::grid_attr;
 using testing_support::grid_text;
-using Page = std::array<std::uint16_t, kTextColumns * kTextRows>;
 
 const unsigned char* u(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
@@ -40,35 +44,11 @@ PopUp* open_menu(int x, int y, const char* caption) {
 
 Page& page() { return platform::machine().page; }
 
-// Every cell different from its neighbours, so that a cell put back in the wrong place or
-// left alone where it should have been restored shows.
-void fill_pattern(unsigned char salt = 0) {
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto ch = static_cast<unsigned char>('!' + (i + salt) % 90);
-    const auto attr = static_cast<unsigned char>(0x10 + (i * 7 + salt) % 0xE0);
-    page()[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(ch | attr << 8);
-  }
-}
 
 void fill_screen(char ch, unsigned char attr) {
   for (auto& c : page()) c = static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | attr << 8);
 }
 
-// "" when the pages agree, else the cells that differ (at most a few), as (x,y).
-std::string page_diff(const Page& want, const Page& got) {
-  std::string out;
-  int shown = 0;
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto w = want[static_cast<std::size_t>(i)], g = got[static_cast<std::size_t>(i)];
-    if (w == g) continue;
-    if (++shown > 8) return out + " ...";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " (%d,%d) want %04X got %04X", i % kTextColumns,
-                  i / kTextColumns, w, g);
-    out += buf;
-  }
-  return out;
-}
 
 // Attribute rows as grid_attr writes them, from tokens "XX" or "XX*n" (n cells of XX).
 std::string attr_rows(std::initializer_list<std::string_view> rows) {
@@ -114,13 +94,6 @@ void expect_console(const Console& want, const char* when) {
 }
 bool cursor_hidden() { return console_now().cursor_start & 0x20; }
 
-// The Tamil screen font as loaded: codes 128-255 show glyphs of the program's own except the
-// frame pieces the font leaves alone.
-void show_tamil() {
-  for (int c = 128; c < 256; ++c)
-    platform::machine().video.user_glyph[c] =
-        !((c >= 186 && c <= 188) || (c >= 195 && c <= 207) || c == 224 || c == 255);
-}
 
 // --- Key scripts -----------------------------------------------------------------------------
 
@@ -559,7 +532,7 @@ TEST(PopUpIdleMessage, IsTamilEnglishWordProcessorInTwentySixGlyphBytes) {
 
 TEST_F(PopUpMenu, TamilCaptionsAreMeasuredAndDrawnByTheirBytes) {
   // கோப்பு (file, 5 bytes) and திற (open, 3 bytes), hot letters க and த.
-  show_tamil();
+  show_tamil_font();
   PopUp* m = open_menu(3, 3, "\x86~\xEA\xD9\xB3\x90|~\xF4\xDA\xB8");
   EXPECT_EQ(grid_text(3, 3, 11, 6),
             "╔═══════╗\n"

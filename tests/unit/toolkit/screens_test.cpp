@@ -24,7 +24,10 @@
 
 namespace {
 
-using Page = std::array<std::uint16_t, kTextColumns * kTextRows>;
+using testing_support::fill_pattern;
+using testing_support::page_diff;
+using testing_support::Page;
+
 
 constexpr std::uint16_t kBlueBlank = 0x1720;  // a blank cleared with light grey on blue
 
@@ -96,30 +99,7 @@ std::string trim(const std::string& s) {
 
 Page& page() { return platform::machine().page; }
 
-// Every cell different from its neighbours, so that a cell written or left wrongly shows.
-void fill_pattern() {
-  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
-    const auto ch = static_cast<unsigned char>('!' + i % 90);
-    const auto attr = static_cast<unsigned char>(0x10 + (i * 7) % 0xE0);
-    page()[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(ch | attr << 8);
-  }
-}
 
-// "" when the pages agree, else the first few cells that differ.
-std::string page_diff(const Page& want, const Page& got) {
-  std::string out;
-  int shown = 0;
-  for (int i = 0; i < kTextColumns * kTextRows && shown < 6; ++i) {
-    const auto w = want[static_cast<std::size_t>(i)], g = got[static_cast<std::size_t>(i)];
-    if (w == g) continue;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "(%d,%d) want %04X got %04X; ", i % kTextColumns,
-                  i / kTextColumns, w, g);
-    out += buf;
-    ++shown;
-  }
-  return out;
-}
 
 void set_cell(Page& p, int x, int y, std::uint16_t cell) {
   p[static_cast<std::size_t>(y * kTextColumns + x)] = cell;
