@@ -15,6 +15,10 @@
 //   Ctrl-S       plays 440 Hz for 100 ms, 880 Hz for 50 ms, then silence
 //   Ctrl-T       shows the clock, "<t=MS>"
 //   Ctrl-L       loops forever (a hung program, for the runner's time-out)
+//   Ctrl-G       enters graphics, draws a bar and a rectangle, shows the mouse pointer and
+//                waits for the left button; back in text mode it shows where it was
+//                pressed, "mouse X,Y" in graphics pixels ("<no graphics: MESSAGE>" when
+//                the back end has none, "<no mouse>" without a mouse)
 //   Enter        goes to the start of the next row
 //   an extended key   shows "<0:SCAN>", the scan code in decimal
 //   any other key     is echoed at the cursor
@@ -24,6 +28,7 @@
 #include "platform/bios.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/program.h"
 #include "platform/sound.h"
 
@@ -31,8 +36,8 @@ namespace {
 
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
-constexpr int kCtrlB = 2, kCtrlD = 4, kCtrlL = 12, kCtrlP = 16, kCtrlQ = 17, kCtrlR = 18,
-              kCtrlS = 19, kCtrlT = 20, kCtrlW = 23;
+constexpr int kCtrlB = 2, kCtrlD = 4, kCtrlG = 7, kCtrlL = 12, kCtrlP = 16, kCtrlQ = 17,
+              kCtrlR = 18, kCtrlS = 19, kCtrlT = 20, kCtrlW = 23;
 
 void write_file() {
   std::FILE* f = dos::fopen("OUT.TXT", "w");
@@ -81,6 +86,34 @@ void play_tones() {
   nosound();
 }
 
+// The position comes from the read that saw the button down, so it is the point of the click
+// and not wherever the pointer went afterwards.
+void graphics_click() {
+  // Without a mouse the wait below would never end.
+  if (mouse_driver({0, 0, 0, 0}).ax == 0) {
+    cputs("<no mouse>");
+    return;
+  }
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  if (driver < 0) {
+    cprintf("<no graphics: %s>", grapherrormsg(driver));
+    return;
+  }
+  setfillstyle(SOLID_FILL, LIGHTBLUE);
+  bar(40, 40, 239, 139);
+  setcolor(YELLOW);
+  rectangle(300, 200, 599, 439);
+  mouse_driver({1, 0, 0, 0});
+  MouseRegs r{};
+  do {
+    r = mouse_driver({3, 0, 0, 0});
+  } while ((r.bx & 1) == 0);
+  mouse_driver({2, 0, 0, 0});
+  restorecrtmode();
+  cprintf("mouse %d,%d", r.cx, r.dx);
+}
+
 }  // namespace
 
 int dos_main() {
@@ -106,6 +139,7 @@ int dos_main() {
       case kCtrlB: cprintf("<prn %02X>", bios_printer_status(0)); break;
       case kCtrlS: play_tones(); break;
       case kCtrlT: cprintf("<t=%llu>", static_cast<unsigned long long>(clock_ms())); break;
+      case kCtrlG: graphics_click(); break;
       case kCtrlL:
         for (;;) delay(1);
       default: putch(c); break;
