@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -63,6 +64,17 @@ std::string page_diff(const Page& want, const Page& got) {
     out += buf;
   }
   return out;
+}
+
+std::string tamil_reading(const unsigned char* bytes, std::size_t n) {
+  std::string out;
+  for (const auto& syl : platform::split_tamil(bytes, static_cast<int>(n)))
+    out += syl.utf8.empty() ? "<?>" : syl.orphan_sign ? "<orphan " + syl.utf8 + ">" : syl.utf8;
+  return out;
+}
+
+std::string tamil_reading(const char* text) {
+  return tamil_reading(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
 }
 
 void show_tamil_font() {

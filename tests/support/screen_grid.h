@@ -34,6 +34,12 @@ std::string page_diff(const Page& want, const Page& got);
 // that grid_text shows Tamil as text.
 void show_tamil_font();
 
+// What glyph bytes read as, through the same tables as the screen text: ASCII as itself,
+// glyph codes as whole syllables; a code that reads as no letter shows as "<?>" and a sign
+// with no letter before it as "<orphan SIGN>", so that a wrong byte cannot pass unseen.
+std::string tamil_reading(const unsigned char* bytes, std::size_t n);
+std::string tamil_reading(const char* text);
+
 // Resets the machine and installs a headless back end that plays `script` (key-script
 // syntax). Fails the test when the script does not parse. The headless back end ends the
 // process with status 0 when the code asks for more input than the script has; until the

@@ -374,16 +374,7 @@ TEST_F(Files, AltNPastTheLineLimitIsRefusedWithAMessage) {
 
 // --- The texts --------------------------------------------------------------------------------
 
-// What a byte string reads as, through the same tables as the screen text: ASCII as itself,
-// glyph codes as whole syllables. A code with no reading, or a sign with no letter before it,
-// shows as a marker, so that a wrong byte cannot pass unseen.
-std::string unicode(const char* text) {
-  const auto* b = reinterpret_cast<const unsigned char*>(text);
-  std::string out;
-  for (const auto& s : platform::split_tamil(b, static_cast<int>(std::strlen(text))))
-    out += s.utf8.empty() ? "<?>" : s.orphan_sign ? "<orphan " + s.utf8 + ">" : s.utf8;
-  return out;
-}
+std::string unicode(const char* text) { return testing_support::tamil_reading(text); }
 
 TEST(FileTexts, EveryTextReadsAsItsTamil) {
   struct Case {

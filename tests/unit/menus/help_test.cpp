@@ -62,13 +62,7 @@ Bytes bytes_of(const unsigned char* s) {
   return Bytes(s, s + std::strlen(reinterpret_cast<const char*>(s)));
 }
 
-// The Unicode a byte string reads as, as the screen text and the exporter read it.
-std::string unicode(const Bytes& b) {
-  std::string out;
-  for (const auto& syl : platform::split_tamil(b.data(), static_cast<int>(b.size())))
-    out += syl.utf8;
-  return out;
-}
+std::string unicode(const Bytes& b) { return testing_support::tamil_reading(b.data(), b.size()); }
 
 // The character bytes of cells left ... right (inclusive) of row y.
 Bytes cells(int left, int right, int y) {

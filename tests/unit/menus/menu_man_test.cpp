@@ -64,14 +64,7 @@ std::string hex(const Bytes& b) {
   return out;
 }
 
-// The Unicode a byte string reads as, as the screen text and the exporter read it; a code
-// that reads as nothing (an orphan part) shows as "?".
-std::string unicode(const Bytes& b) {
-  std::string out;
-  for (const auto& syl : platform::split_tamil(b.data(), static_cast<int>(b.size())))
-    out += syl.utf8.empty() || syl.orphan_sign ? "?" : syl.utf8;
-  return out;
-}
+std::string unicode(const Bytes& b) { return testing_support::tamil_reading(b.data(), b.size()); }
 std::string unicode(const char* s) { return unicode(bytes_of(s)); }
 
 // Cells left ... right of row y of a screen as text, trailing blanks dropped. Only for cells

@@ -75,13 +75,7 @@ std::string show_keys(const std::string& keys) {
   return out;
 }
 
-// The Unicode of a byte string, read as the screen text and the exporter read it.
-std::string unicode(const Bytes& b) {
-  std::string out;
-  for (const auto& syl : platform::split_tamil(b.data(), static_cast<int>(b.size())))
-    out += syl.utf8;
-  return out;
-}
+std::string unicode(const Bytes& b) { return testing_support::tamil_reading(b.data(), b.size()); }
 
 struct Result {
   std::string bytes;  // hex

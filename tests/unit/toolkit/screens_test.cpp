@@ -75,13 +75,8 @@ std::string hex(const unsigned char* s) {
   return out;
 }
 
-// The bytes as the screen reads them, syllable by syllable; a part or sign that belongs to no
-// letter reads as "<?>", so that it cannot hide in a comparison.
 std::string unicode(const unsigned char* s) {
-  std::string out;
-  for (const platform::Syllable& syl : platform::split_tamil(s, length(s)))
-    out += syl.utf8.empty() || syl.orphan_sign ? "<?>" : syl.utf8;
-  return out;
+  return testing_support::tamil_reading(reinterpret_cast<const char*>(s));
 }
 
 // The codes the keyboard composes, and printable ASCII: nothing that the Tamil font leaves
