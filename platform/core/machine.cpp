@@ -1,6 +1,7 @@
 #include "core/machine.h"
 
 #include "core/backend.h"
+#include "core/ending.h"
 #include "platform/bios.h"
 
 namespace platform {
@@ -38,8 +39,19 @@ void deliver_mouse(int x, int y, int buttons) {
 
 void wait(int timeout_ms, bool want_input) {
   // Without a back end (unit tests of the pure machine) nothing can arrive and no time is
-  // kept: return at once rather than hang.
-  if (the_backend) the_backend->wait(timeout_ms, want_input);
+  // kept: return at once rather than hang. Nor does anything wait while the rescue runs.
+  if (!the_backend || rescuing()) return;
+  end_if_pending();
+  const auto input_came = [] { return !the_machine.keyboard.queue.empty() || the_machine.mouse.news; };
+  if (want_input && timeout_ms < 0 && has_idle_handler() && !input_came()) {
+    // A wait for a key without a time limit: after a pause without one, the idle moment.
+    the_backend->wait(idle_ms(), true);
+    end_if_pending();
+    if (input_came()) return;
+    run_idle_handler();
+  }
+  the_backend->wait(timeout_ms, want_input);
+  end_if_pending();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/backend.h"
+#include "core/ending.h"
 #include "core/keyscript.h"
 #include "core/machine.h"
 #include "core/options.h"
@@ -30,7 +31,7 @@ const char* program_name = "oruvel";
 // exit(), or when a headless run has used up its key script.
 void at_exit() {
   platform::printer_flush_at_exit();
-  if (platform::Backend* b = platform::backend()) b->shutdown();
+  platform::shutdown_backend();
   platform::speaker_close_log();
 }
 
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
   if (kind == platform::BackendKind::headless) b = start_headless(o);
   if (!b) fail(error);
   platform::set_backend(std::move(b));
+  // From here a hang-up, terminate, quit or interrupt signal ends the program through its
+  // rescue, at the next wait.
+  platform::install_end_signals();
   if (!o.speaker_log.empty() && !platform::speaker_open_log(o.speaker_log))
     fail("cannot create the speaker log " + o.speaker_log);
   std::atexit(at_exit);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ending.h"
 #include "core/machine.h"
 #include "tty/tty_decode.h"
 #include "tty/tty_frame.h"
@@ -34,11 +35,13 @@ struct termios g_raw;    // as we run it
 volatile sig_atomic_t g_taken = 0;
 int g_wake[2] = {-1, -1};  // self-pipe: SIGWINCH and a return from a stop wake the wait
 
-// Signals that end the process (the terminal must be given back first), and the actions
-// that were there before, which take over again once it has been.
+// Faults and limits that end the process at once (the terminal must be given back first),
+// and the actions that were there before, which take over again once it has been. The
+// signals sent to end the program (hang-up, terminate, quit, interrupt) are the core's: they
+// end it through the program's rescue, at the wait.
 // clang-format off
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-                                 SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+                                 SIGXCPU, SIGXFSZ};
 // clang-format on
 constexpr int kFatalCount = static_cast<int>(sizeof kFatalSignals / sizeof kFatalSignals[0]);
 struct sigaction g_old_actions[kFatalCount];
@@ -246,7 +249,13 @@ void TtyBackend::show_too_small() {
 bool TtyBackend::decode_pending(bool timed_out, bool deliver) {
   const TerminalDecode d = decode_terminal_input(pending_, timed_out);
   pending_.erase(0, d.consumed);
-  if (!deliver) return false;
+  if (!deliver) {
+    // Held by a terminal too small to show the program, the user has one way out: Ctrl-C
+    // ends it as an interrupt would, with the work kept.
+    for (const TerminalKey& k : d.keys)
+      if (!k.extended && k.first == 3) end_unasked(EndCause::signal, SIGINT);
+    return false;
+  }
   for (const TerminalKey& k : d.keys) deliver_key(k.first, k.scan, k.extended);
   return !d.keys.empty();
 }
@@ -256,10 +265,9 @@ bool TtyBackend::read_input(bool deliver) {
   const ssize_t n = ::read(g_in, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   if (n <= 0) {
-    // The terminal hung up (the window closed, the ssh link dropped): end as the hang-up
-    // signal would have, and where that is ignored, end anyway: no key can come any more.
-    ::raise(SIGHUP);
-    std::exit(129);
+    // The terminal hung up (the window closed, the ssh link dropped): no key can come any
+    // more. The program keeps what it can and ends.
+    end_unasked(EndCause::terminal_lost);
   }
   pending_.append(buf, static_cast<std::size_t>(n));
   pending_ms_ = monotonic_ms();
@@ -299,10 +307,12 @@ void TtyBackend::wait(int timeout_ms, bool want_input) {
       const int escape_ms = due > now ? static_cast<int>(due - now) : 0;
       if (limit_ms < 0 || escape_ms < limit_ms) limit_ms = escape_ms;
     }
-    struct pollfd fds[2] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
-    const int r = ::poll(fds, 2, limit_ms);
+    struct pollfd fds[3] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {end_wake_fd(), POLLIN, 0}};
+    const int r = ::poll(fds, 3, limit_ms);
     polled = true;
-    if (r < 0) continue;  // a signal: look again
+    // An end signal: the core's wait ends the program through its rescue.
+    if (end_pending()) return;
+    if (r < 0) continue;  // another signal: look again
     if (fds[1].revents & POLLIN) {
       char drain[64];
       while (::read(g_wake[0], drain, sizeof drain) > 0) {
@@ -339,10 +349,9 @@ std::unique_ptr<Backend> make_tty_backend(std::string* error) {
                                           ICRNL | IXON | IXOFF);
   g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   g_raw.c_cflag |= CS8;
-  // Signals stay on for Ctrl-C alone: quit and suspend characters become keys.
-  g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-  g_raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-  g_raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  // No key makes a signal: Ctrl-C, Ctrl-\ and Ctrl-Z arrive as the bytes 3, 28 and 26, as
+  // the PC's keyboard gives them, and the editor treats them as it treats any control key.
+  g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
   g_raw.c_cc[VMIN] = 1;
   g_raw.c_cc[VTIME] = 0;
   return std::make_unique<TtyBackend>();

@@ -4,4 +4,44 @@
 // Its return value, or the status given to exit(), is the process's exit status.
 #pragma once
 
+#include <string>
+
 int dos_main();
+
+// What the PC never had to face, and a program on a modern desktop must: the process can be
+// ended from outside, and a window can be closed. Not DOS services; the programs use them so
+// that nothing typed is ever lost.
+namespace platform {
+
+// The process must end without the program's own leaving: a hang-up, terminate, quit or
+// interrupt signal (a closed terminal, a dropped ssh link, kill), the terminal's input
+// ending, the window destroyed or its display lost. Nobody can be asked anything any more.
+// The platform then calls the rescue handler, from its one wait and never inside a signal
+// handler, with the program's state as it was when that wait began. The handler writes what
+// must not be lost, without waiting or reading keys, and returns a line for the user (where
+// the work went; empty for none). The platform gives the terminal or window back, writes
+// that line on standard error after its own line saying why the program ended, and ends
+// the process with status 128 + the signal's number (129 when the terminal or the display
+// was lost, as for a hang-up).
+using RescueHandler = std::string (*)();
+void set_rescue_handler(RescueHandler handler);
+
+// Called from a wait for a key that has gone idle_ms without one, once for that wait: a
+// pause in typing, the moment to keep a copy of unsaved work. Neither waits nor reads keys.
+using IdleHandler = void (*)();
+void set_idle_handler(int idle_ms, IdleHandler handler);
+
+// The user asked the window to close. The platform delivers Esc as well, so that whatever
+// is open closes the way Esc closes it; a reader for which Esc would confirm something (a
+// text entry that keeps what was typed) asks here and cancels instead. The request stays
+// until the program takes it, which it does when it asks its own question about leaving.
+bool close_requested();
+void take_close_request();
+
+// Where the programs keep a file they could not write beside a document: the user's own
+// data directory ($XDG_DATA_HOME/oruvel, else $HOME/.local/share/oruvel), made when it is
+// missing; empty when there is none. A host path, which the DOS file functions take as it
+// is.
+std::string rescue_directory();
+
+}  // namespace platform
