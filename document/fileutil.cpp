@@ -2,9 +2,11 @@
 
 #include "dirscr.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/conio.h"
 #include "platform/dos.h"
@@ -58,7 +60,7 @@ char* LineClass::ShowLine() { return line; }
 
 // --- Document: the list ---------------------------------------------------------------------
 
-Document::Document() : FirstLine(nullptr), LastLine(nullptr), Cursor(nullptr) {}
+Document::Document() : FirstLine(nullptr), LastLine(nullptr), Cursor(nullptr), ReadChanges(0) {}
 
 void Document::Append(const char* text) {
   auto* node = new LineClass(text);
@@ -258,18 +260,45 @@ int Document::RetrieveToMemory(const char* name) { return ReadLines(name, false)
 //   their own and the next byte starts a new line, counted like any other.
 // - A zero byte is stored as a blank (0x20): kept as it is, it would end the line's string
 //   and lose the rest of the line.
+// The last three change what a save writes back (a lone CR comes back as CR LF), so every
+// line of the file that one of them touched is counted once in ReadChanges.
 // With echo, the first 19 lines are written onto the console window as they are read, a
 // line break (CR LF) after each of the first 18 and none after the 19th, so the window shows
 // the first screenful without scrolling; then the console cursor goes to (1, 1).
+//
+// A file that exists but cannot be read, or whose reading fails part-way, must never look
+// like an empty or a shorter document: the editor would save that over it. So the lines
+// read are taken out again, and the window shows what it showed before.
 int Document::ReadLines(const char* name, bool echo) {
-  if (!name) return 0;
+  ReadChanges = 0;
+  if (!name || !*name) return 0;  // an empty name names no file
   std::FILE* f = dos::fopen(name, "rb");
-  if (!f) return 0;
+  if (!f) {
+    // No such file (or no such directory or drive on the way): a new document. Anything
+    // else means the name is there and cannot be read.
+    return errno == ENOENT || errno == ENOTDIR || errno == ENODEV ? 0 : -1;
+  }
+
+  // What a failed read puts back.
+  LineClass* const last_before = LastLine;
+  LineClass* const cursor_before = Cursor;
+  text_info window_before{};
+  std::vector<unsigned char> cells_before;
+  if (echo) {
+    gettextinfo(&window_before);
+    cells_before.resize(static_cast<std::size_t>(window_before.winright - window_before.winleft + 1) *
+                        static_cast<std::size_t>(window_before.winbottom - window_before.wintop + 1) * 2);
+    gettext(window_before.winleft, window_before.wintop, window_before.winright,
+            window_before.winbottom, cells_before.data());
+  }
 
   char buf[kMaxReadLine + 1];
-  int len = 0;              // bytes in buf
-  int count = 0;            // lines appended so far
-  bool after_cr = false;    // the byte before was a CR that ended a line
+  int len = 0;                  // bytes in buf
+  int count = 0;                // lines appended so far
+  bool after_cr = false;        // the byte before was a CR that ended a line
+  bool changed = false;         // the file's line being read is not kept as it is
+  bool cr_line_changed = false; // the same for the line that the CR just ended
+  int changes = 0;
   auto end_line = [&] {
     buf[len] = '\0';
     Append(buf);
@@ -281,34 +310,68 @@ int Document::ReadLines(const char* name, bool echo) {
     len = 0;
   };
 
-  // Read in blocks: a call per byte would make a long document slow to open.
+  // Read in blocks: a call per byte would make a long document slow to open. A short block
+  // is the end of the file or an error.
   unsigned char block[16384];
   std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, f)) > 0) {
+  do {
+    got = std::fread(block, 1, sizeof block, f);
     for (std::size_t k = 0; k < got; ++k) {
       unsigned char b = block[k];
       if (after_cr) {
         after_cr = false;
-        if (b == kLF) continue;
+        if (b == kLF) {
+          if (cr_line_changed) ++changes;
+          continue;
+        }
+        ++changes;  // a lone CR: saved back, it is a CR LF
       }
       if (b == kCR) {
         end_line();
         after_cr = true;
+        cr_line_changed = changed;
+        changed = false;
         continue;
       }
-      if (len == kMaxReadLine) end_line();
-      if (b == 0) b = ' ';
+      if (len == kMaxReadLine) {
+        end_line();
+        changed = true;
+      }
+      if (b == 0) {
+        b = ' ';
+        changed = true;
+      }
       buf[len++] = static_cast<char>(b);
       if (echo && count < kPageRows) putglyph(b);
     }
+  } while (got == sizeof block);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+
+  if (failed) {
+    while (LastLine != last_before) {
+      Cursor = LastLine;
+      DeleteLine();
+    }
+    Cursor = cursor_before;
+    if (echo) {
+      puttext(window_before.winleft, window_before.wintop, window_before.winright,
+              window_before.winbottom, cells_before.data());
+      gotoxy(window_before.curx, window_before.cury);
+    }
+    return -1;
   }
-  // A read error ends the file there: what was read is kept, as it would be at its end.
+
+  if (after_cr) ++changes;  // the file ends in a lone CR
+  if (changed) ++changes;
   buf[len] = '\0';
   Append(buf);
   ++count;
+  ReadChanges = changes;
 
   if (echo) gotoxy(1, 1);
   CursorToFirstLine();
-  std::fclose(f);
   return count;
 }
+
+int Document::RetReadChanges() { return ReadChanges; }

@@ -87,12 +87,25 @@ class Document {
   int saving(const char* name);
   // Reads the file name and appends its lines (see the line reader in fileutil.cpp), echoing
   // the first 19 onto the console window while it reads and leaving the console cursor at
-  // (1, 1) of the window; the first line of the document becomes current. Returns the
-  // number of lines read (an empty file is one empty line), or 0 when the file cannot be
-  // opened: then the document and the screen stay as they are.
+  // (1, 1) of the window; the first line of the document becomes current. Returns
+  //   > 0  the number of lines read (an empty file is one empty line);
+  //   0    there is no such file (nor such a directory or drive on the way, or the name is
+  //        empty): a new document of that name may begin;
+  //   -1   the name is there but cannot be read: the file may not be read, it is a
+  //        directory, or reading it failed part-way (EIO). Never to be taken for an empty
+  //        document, which saving would write over the file.
+  // Unless lines were read, the document is exactly as before the call (lines appended
+  // before a read error are taken out again), and so are the console window's contents and
+  // its cursor: what the echo wrote is put back.
   int Retrieve(const char* name);
   // As Retrieve, with no screen output and the console cursor left where it is.
   int RetrieveToMemory(const char* name);
+  // How many of the file's lines (as the file has them, before any split) the last Retrieve
+  // or RetrieveToMemory could not keep as they were, so that saving would write them back
+  // otherwise: a line longer than 77 bytes (split, however many pieces it makes), one holding
+  // a zero byte (read as a blank), one ended by a CR without a LF (saved with CR LF). Each
+  // such line counts once; 0 after a read that returned 0 or -1.
+  int RetReadChanges();
   // The current line's text; null for an empty document.
   char* RetCurLine();
   // The text of the line before the current one; null for an empty document and on the
@@ -128,4 +141,5 @@ class Document {
   LineClass* FirstLine;  // first node; null when the document is empty
   LineClass* LastLine;   // last node; null when the document is empty
   LineClass* Cursor;     // the current line; null when the document is empty
+  int ReadChanges;       // RetReadChanges: the last read's lines not kept as they were
 };

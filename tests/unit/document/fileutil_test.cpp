@@ -1,13 +1,18 @@
 #include "fileutil.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -112,6 +117,63 @@ std::string bytes_range(int from, int to) {
   for (int c = from; c <= to; ++c) s += static_cast<char>(c);
   return s;
 }
+
+// Runs body in a child process as an ordinary user, whose permission bits count: uid and
+// gid 65534 when the test runs as root (root reads and writes whatever the bits say), else
+// the user running the test. The current directory must be open to that user. Returns what
+// body returned (0-99), or 255 with *why set when there is no ordinary user to be had here.
+int as_ordinary_user(const std::function<int()>& body, std::string* why) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    *why = "fork failed";
+    return 255;
+  }
+  if (pid == 0) {
+    if (::geteuid() == 0) {
+      const uid_t nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+          ::setresuid(nobody, nobody, nobody) != 0)
+        ::_exit(200);
+    }
+    ::_exit(body());  // _exit: the parent's handlers and leak checks are not the child's
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    *why = "the child process did not end normally";
+    return 255;
+  }
+  if (WEXITSTATUS(status) == 200) {
+    *why = "cannot switch to uid 65534 here";
+    return 255;
+  }
+  return WEXITSTATUS(status);
+}
+
+// Interrupts every blocking system call, over and over, while it lives: a read from a pipe
+// that waits for more fails with EINTR, which the C library reports as a read error.
+class ReadInterrupter {
+ public:
+  ReadInterrupter() {
+    struct sigaction sa {};
+    sa.sa_handler = [](int) {};
+    sa.sa_flags = 0;  // no SA_RESTART: the interrupted call fails
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, &sa, &saved_);
+    const itimerval every_ms{{0, 1000}, {0, 1000}};
+    ::setitimer(ITIMER_REAL, &every_ms, nullptr);
+  }
+  ~ReadInterrupter() {
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &saved_, nullptr);
+  }
+  ReadInterrupter(const ReadInterrupter&) = delete;
+  ReadInterrupter& operator=(const ReadInterrupter&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 // --- The list -------------------------------------------------------------------------------
 
@@ -309,44 +371,59 @@ using FileUtilRead = testing_support::ScratchDirTest;
 
 TEST_F(FileUtilRead, FilesGiveTheirLines) {
   const std::string l77(77, 'a'), l69(69, 'd');
+  // A line of 10,000 bytes, which the reader cuts into 130 lines.
+  std::string l10000;
+  for (int k = 0; k < 10000; ++k) l10000 += static_cast<char>('A' + k % 26);
+  Lines pieces_of_10000;
+  for (std::size_t at = 0; at < l10000.size(); at += 77) pieces_of_10000.push_back(l10000.substr(at, 77));
   struct Case {
     std::string bytes;
     Lines lines;  // the count returned is the number of lines
+    int changes;  // RetReadChanges: the file's lines a save would write back otherwise
   };
   const Case cases[] = {
-      {"AB\r\nC", {"AB", "C"}},
-      {"AB\r\nC\r\n", {"AB", "C", ""}},
-      {"", {""}},
-      {"\r\n", {"", ""}},
-      {"no separator at all", {"no separator at all"}},
-      {"A\r\n\r\nB", {"A", "", "B"}},
-      // A CR before anything but LF ends the line; that byte begins the next one.
-      {"A\rB", {"A", "B"}},
-      {"A\rBC\r\nD", {"A", "BC", "D"}},
-      {"A\r\rB", {"A", "", "B"}},
-      {"A\r\r\nB", {"A", "", "B"}},
-      {"A\r", {"A", ""}},
-      {"\r", {"", ""}},
+      {"AB\r\nC", {"AB", "C"}, 0},
+      {"AB\r\nC\r\n", {"AB", "C", ""}, 0},
+      {"", {""}, 0},
+      {"\r\n", {"", ""}, 0},
+      {"no separator at all", {"no separator at all"}, 0},
+      {"A\r\n\r\nB", {"A", "", "B"}, 0},
+      // A CR before anything but LF ends the line; that byte begins the next one. The line
+      // the lone CR ends is saved with CR LF: changed.
+      {"A\rB", {"A", "B"}, 1},
+      {"A\rBC\r\nD", {"A", "BC", "D"}, 1},
+      {"A\r\rB", {"A", "", "B"}, 2},
+      {"A\r\r\nB", {"A", "", "B"}, 1},
+      {"A\r", {"A", ""}, 1},
+      {"\r", {"", ""}, 1},
       // A lone LF is a byte of its line.
-      {"A\nB", {"A\nB"}},
-      {"\n", {"\n"}},
-      {"A\r\n\nB\r\nC", {"A", "\nB", "C"}},
-      {"\n\r\n", {"\n", ""}},
+      {"A\nB", {"A\nB"}, 0},
+      {"\n", {"\n"}, 0},
+      {"A\r\n\nB\r\nC", {"A", "\nB", "C"}, 0},
+      {"\n\r\n", {"\n", ""}, 0},
       // Glyph codes pass as they are.
       {bytes_range(0x80, 0xBF) + "\r\n" + bytes_range(0xC0, 0xFF),
-       {bytes_range(0x80, 0xBF), bytes_range(0xC0, 0xFF)}},
-      {"\xFF\r\n\xFE", {"\xFF", "\xFE"}},
-      // A zero byte would end the string: it is read as a blank.
-      {std::string("A\0B", 3), {"A B"}},
-      {std::string("\0\r\n\0", 4), {" ", " "}},
+       {bytes_range(0x80, 0xBF), bytes_range(0xC0, 0xFF)}, 0},
+      {"\xFF\r\n\xFE", {"\xFF", "\xFE"}, 0},
+      // A zero byte would end the string: it is read as a blank, and its line is changed
+      // however many zero bytes it holds.
+      {std::string("A\0B", 3), {"A B"}, 1},
+      {std::string("\0\r\n\0", 4), {" ", " "}, 2},
+      {std::string("\0\0x\0\r\nok", 8), {"  x ", "ok"}, 1},
       // Long lines are split after 77 bytes (the editor's line); a line of exactly 77 is not.
-      {l77, {l77}},
-      {l77 + "\r\nX", {l77, "X"}},
-      {l77 + "b", {l77, "b"}},
-      {l77 + l77 + "\r\nX", {l77, l77, "X"}},
-      {l77 + "\r", {l77, ""}},
+      // A split line counts once, however many lines it makes.
+      {l77, {l77}, 0},
+      {l77 + "\r\nX", {l77, "X"}, 0},
+      {l77 + "b", {l77, "b"}, 1},
+      {l77 + "bc\r\nX", {l77, "bc", "X"}, 1},
+      {l77 + l77 + "\r\nX", {l77, l77, "X"}, 1},
+      {l77 + "\r", {l77, ""}, 1},
       {std::string(77, 'a') + std::string(77, 'b') + std::string(77, 'c') + l69 + "\r\nZ",
-       {l77, std::string(77, 'b'), std::string(77, 'c'), l69, "Z"}},
+       {l77, std::string(77, 'b'), std::string(77, 'c'), l69, "Z"}, 1},
+      {l10000, pieces_of_10000, 1},
+      // Two long lines count twice; a long line with a zero byte and a lone CR, once.
+      {l77 + "b\r\n" + l77 + "c", {l77, "b", l77, "c"}, 2},
+      {l77 + std::string("\0\rZ", 3), {l77, " ", "Z"}, 1},
   };
   for (const auto& c : cases) {
     write_host(path("doc"), c.bytes);
@@ -356,9 +433,11 @@ TEST_F(FileUtilRead, FilesGiveTheirLines) {
     EXPECT_EQ(lines_of(d, &cur), c.lines) << "file " << show(c.bytes);
     EXPECT_EQ(n, static_cast<int>(c.lines.size())) << "file " << show(c.bytes);
     EXPECT_EQ(cur, 1) << "file " << show(c.bytes);
+    EXPECT_EQ(d.RetReadChanges(), c.changes) << "file " << show(c.bytes);
     Doc e;
     EXPECT_EQ(e.Retrieve("doc"), n) << "file " << show(c.bytes);
     EXPECT_EQ(lines_of(e), c.lines) << "file " << show(c.bytes);
+    EXPECT_EQ(e.RetReadChanges(), c.changes) << "file " << show(c.bytes);
   }
 }
 
@@ -386,26 +465,106 @@ TEST_F(FileUtilRead, ReadingAppendsAndMakesTheFirstLineCurrent) {
   EXPECT_EQ(cur, 1);
 }
 
-TEST_F(FileUtilRead, AFileThatCannotBeOpenedLeavesTheDocumentAndScreen) {
+TEST_F(FileUtilRead, NoSuchFileIsZeroAndANameThatCannotBeReadIsMinusOne) {
   ASSERT_EQ(::mkdir(path("adir").c_str(), 0777), 0);
+  write_host(path("plain.txt"), "x");
+  write_host(path("changed.txt"), std::string("with a zero \0 byte", 18));
+  ASSERT_EQ(::symlink("loop2", path("loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", path("loop2").c_str()), 0);
+  ASSERT_EQ(::symlink("gone.txt", path("dangling").c_str()), 0);
+  // Reading the process's own memory from address 0, which is never mapped, fails with EIO.
+  ASSERT_EQ(::symlink("/proc/self/mem", path("mem").c_str()), 0);
   window(2, 5, 79, 23);
   cputs("screen as it was");
   const std::string screen = grid_text(0, 0, 79, 24);
-  const char* names[] = {"missing.txt", "nodir\\doc", "adir", ""};
-  for (const char* name : names) {
+  struct Case {
+    const char* name;
+    int result;
+  };
+  const Case cases[] = {
+      {"missing.txt", 0},
+      {"nodir\\doc", 0},         // ENOENT on the way
+      {"plain.txt\\doc", 0},     // ENOTDIR: a file where a directory would be
+      {"Q:doc", 0},              // a drive that does not exist
+      {"dangling", 0},           // a link to nothing: saving creates what it points to
+      {"", 0},
+      {"adir", -1},              // a directory of that name
+      {"loop1", -1},             // links that never end in a file
+      {"mem", -1},               // opens, then the first read fails
+  };
+  for (const auto& c : cases) {
     Doc d;
-    EXPECT_EQ(d.Retrieve(name), 0) << name;
-    EXPECT_EQ(d.RetrieveToMemory(name), 0) << name;
-    EXPECT_EQ(d.IsEmptyDocument(), 1) << name;
+    ASSERT_EQ(d.RetrieveToMemory("changed.txt"), 1);
+    ASSERT_EQ(d.RetReadChanges(), 1);
+    d.DelEntireDoc();
+    EXPECT_EQ(d.Retrieve(c.name), c.result) << c.name;
+    EXPECT_EQ(d.RetReadChanges(), 0) << c.name;
+    EXPECT_EQ(d.RetrieveToMemory(c.name), c.result) << c.name;
+    EXPECT_EQ(d.IsEmptyDocument(), 1) << c.name;
     Doc e({"kept", "also kept"});
-    EXPECT_EQ(e.Retrieve(name), 0) << name;
+    EXPECT_EQ(e.Retrieve(c.name), c.result) << c.name;
     int cur = 0;
-    EXPECT_EQ(lines_of(e, &cur), (Lines{"kept", "also kept"})) << name;
-    EXPECT_EQ(cur, 2) << name;
-    EXPECT_EQ(grid_text(0, 0, 79, 24), screen) << name;
-    EXPECT_EQ(wherex(), 17) << name;
-    EXPECT_EQ(wherey(), 1) << name;
+    EXPECT_EQ(lines_of(e, &cur), (Lines{"kept", "also kept"})) << c.name;
+    EXPECT_EQ(cur, 2) << c.name;
+    EXPECT_EQ(grid_text(0, 0, 79, 24), screen) << c.name;
+    EXPECT_EQ(wherex(), 17) << c.name;
+    EXPECT_EQ(wherey(), 1) << c.name;
   }
+}
+
+TEST_F(FileUtilRead, AReadErrorPartWayTakesTheReadLinesOutAndPutsTheWindowBack) {
+  // A pipe that holds two lines and the start of a third, and whose writer stays: the
+  // reader gets those bytes, then waits for more, and that wait is interrupted.
+  ASSERT_EQ(::mkfifo(path("pipe.doc").c_str(), 0644), 0);
+  const int fd = ::open(path("pipe.doc").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  const std::string bytes = "AB\r\nC\r\nD";
+  window(2, 5, 79, 23);
+  cputs("screen as it was");
+  const std::string screen = grid_text(0, 0, 79, 24);
+  for (bool echo : {false, true}) {
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    Doc d({"kept 1", "kept 2", "kept 3"});
+    go_to(d, 2);
+    int n = 0;
+    {
+      ReadInterrupter interrupt;
+      n = echo ? d.Retrieve("pipe.doc") : d.RetrieveToMemory("pipe.doc");
+    }
+    EXPECT_EQ(n, -1) << "echo " << echo;
+    int cur = 0;
+    EXPECT_EQ(lines_of(d, &cur), (Lines{"kept 1", "kept 2", "kept 3"})) << "echo " << echo;
+    EXPECT_EQ(cur, 2) << "echo " << echo;
+    EXPECT_EQ(d.RetReadChanges(), 0);
+    // What the echo wrote while the lines came in is gone again.
+    EXPECT_EQ(grid_text(0, 0, 79, 24), screen) << "echo " << echo;
+    EXPECT_EQ(wherex(), 17) << "echo " << echo;
+    EXPECT_EQ(wherey(), 1) << "echo " << echo;
+  }
+  ::close(fd);
+}
+
+TEST_F(FileUtilRead, AFileTheUserMayNotReadIsMinusOne) {
+  write_host(path("secret.orv"), "private\r\nlines");
+  write_host(path("open.orv"), "open\r\nlines");
+  ASSERT_EQ(::chmod(path("secret.orv").c_str(), 0200), 0);  // write only
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  std::string why;
+  const int failed_check = as_ordinary_user(
+      [] {
+        Doc d({"kept"});
+        if (d.RetrieveToMemory("secret.orv") != -1) return 1;
+        if (lines_of(d) != Lines{"kept"}) return 2;
+        if (d.Retrieve("secret.orv") != -1) return 3;
+        if (lines_of(d) != Lines{"kept"}) return 4;
+        // The same user reads a file it may read: the refusal above was the permission.
+        if (d.RetrieveToMemory("open.orv") != 2) return 5;
+        return 0;
+      },
+      &why);
+  if (failed_check == 255) GTEST_SKIP() << why;
+  EXPECT_EQ(failed_check, 0) << "1, 3: the result was not -1; 2, 4: the document changed; "
+                                "5: the readable file did not read";
 }
 
 TEST_F(FileUtilRead, NamesAreDosPaths) {
