@@ -36,3 +36,10 @@ extern const char kTooManyLinesLine[];
 // The last line of the boxes that wait for Esc: "தொடர Esc அழுத்தவும்" (press Esc to go on),
 // 17 cells.
 extern const char kPressEscLine[];
+
+// --- Replacement -----------------------------------------------------------------------------
+// The box that ends a replacement which left matches as they were because their replacement
+// did not fit in the line: "இடம் போதாததால் மாற்றப்படாத வரிகள்: " (lines not replaced for want
+// of room: ), 31 cells, followed by the count. Only a line's first match is replaced, so the
+// lines counted are the matches left.
+extern const char kNotReplacedLine[];

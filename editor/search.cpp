@@ -57,8 +57,11 @@ int read_stop_key() {
   return k;
 }
 
-// Shows the match at the cursor and waits for the key that answers it.
+// Shows the match at the cursor and waits for the key that answers it. The status row tells
+// the match's line and column while the key is awaited, as it tells the cursor's after every
+// editing key.
 int stop_at_match(int bytes) {
+  DisplayLineInfo();
   paint_match(bytes, 0);
   BeepToHigh();
   const int k = read_stop_key();
@@ -176,6 +179,7 @@ void FindReplace() {
   const int n = T.RetTotalLines();
   char what[kMaxSearch + 1];
   char with[kMaxSearch + 1] = "";
+  int left_whole = 0;  // matches whose replacement did not fit in their line
   keep_entry(what, EnterStr(kSearchPrompt, 20, 3, 12));
   const int bytes = length(what);
   if (bytes > 0) {
@@ -190,12 +194,15 @@ void FindReplace() {
         L.MoveCursorRight(static_cast<int>(f - line));
         k = stop_at_match(bytes);
         // The line must stay below L's capacity; one that would not is left whole, rather
-        // than losing the match and keeping nothing in its place.
+        // than losing the match and keeping nothing in its place, and counted, so that the
+        // user learns that the command did not replace everything.
         if (with_bytes == 0 || line_bytes - bytes + with_bytes < kLineCapacity) {
           for (int b = 0; b < bytes; ++b) L.DelCurChar();
           if (with_bytes > 0) L.InsertTamilChar(with, 0);
           std::snprintf(Text, sizeof Text, "%s", L.RetBufLine());
           File.AppendLine(Text);
+        } else {
+          ++left_whole;
         }
       }
       if (k != 27) CursorDown();
@@ -203,6 +210,7 @@ void FindReplace() {
     }
   }
   restore_frame_top();
+  if (left_whole > 0) ShowNotReplaced(left_whole);
 }
 
 int RoomForLines(int more) {
@@ -214,5 +222,12 @@ int RoomForLines(int more) {
 
 void ShowTooManyLines() {
   const char* lines[] = {kTooManyLinesLine, kPressEscLine, ""};
+  PrintBox(lines);
+}
+
+void ShowNotReplaced(int count) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%s%d", kNotReplacedLine, count);
+  const char* lines[] = {line, kPressEscLine, ""};
   PrintBox(lines);
 }

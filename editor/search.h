@@ -16,14 +16,17 @@ constexpr int kMaxDocumentLines = 32767;
 // background with the high beep until a key is pressed. Esc ends the scan with the cursor
 // on the match; any other key goes on. Without Esc the scan ends on the last line: at column
 // 1, or after the last match when that line has one.
-// The frame's top edge carries the search label while the scan runs. Reads its keys with
-// getch; the end of input counts as Esc.
+// The frame's top edge carries the search label while the scan runs, and the status row the
+// line and column of the match that is shown. Reads its keys with getch; the end of input
+// counts as Esc.
 void FindText();
 
 // Alt-F6. Asks for a search text and a replacement (none: matches are deleted); then scans
 // from line 1 as FindText does, stopping at the first occurrence in each line, which is
 // replaced whatever the key (Esc then ends the scan on that line). A replacement that would
-// make the line 77 bytes or longer leaves the line as it is, and the scan goes on.
+// make the line 77 bytes or longer leaves the line as it is, and the scan goes on; when the
+// scan is over, a message box (ShowNotReplaced) tells how many matches were left so.
+// The status row shows each stop's line and column while its key is awaited.
 void FindReplace();
 
 // F5. Copies the lines of the marked block (HLite: lines RetBBlock() ... RetEBlock() - 1, as
@@ -43,3 +46,7 @@ int TextCopy();
 int RoomForLines(int more);
 // The message box of a document that would pass that limit, closed with Esc.
 void ShowTooManyLines();
+// The message box that ends a replacement which left `count` matches as they were because
+// their replacement did not fit in the line: a line with the count and the press-Esc line,
+// closed with Esc.
+void ShowNotReplaced(int count);

@@ -8,6 +8,7 @@
 #include "dirscr.h"
 #include "editline.h"
 #include "file_edit_menus.h"
+#include "file_texts.h"
 #include "menu_texts.h"
 #include "music.h"
 #include "platform/conio.h"
@@ -121,6 +122,29 @@ bool names_document(const char* name) {
   if (std::strcmp(name, document) == 0) return true;
   const std::string a = dos::host_path(name);
   return !a.empty() && a == dos::host_path(document);
+}
+
+bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_separator(unsigned char c) { return c == '\\' || c == '/'; }
+
+// The bytes DOS refuses in a name, besides the control bytes; ':' belongs to the drive prefix
+// only.
+bool refused_in_name(unsigned char c) {
+  return c < 32 || c == 127 || std::strchr("*?<>|\":", c) != nullptr;
+}
+
+// One part of a path, the bytes first ... end - 1 (see IsValidFileName): the file's own name
+// when last, else a directory on the way to it.
+bool is_name_part(const unsigned char* first, const unsigned char* end, bool last) {
+  if (first == end || *first == ' ' || end[-1] == ' ') return false;  // also blanks only
+  bool dots_only = true;
+  for (const unsigned char* c = first; c != end; ++c) {
+    if (refused_in_name(*c)) return false;
+    if (*c != '.') dots_only = false;
+  }
+  if (!dots_only) return true;
+  // "." and ".." lead through directories; no file is called so, nor by more dots.
+  return !last && end - first <= 2;
 }
 
 // The directory window of the directory commands, with the listing of every file.
@@ -379,15 +403,51 @@ int RenameFile() {
   DirectoryWindow window;
   const char* entered = EnterStr(kPresentNamePrompt, 20, 3, 12);
   if (!entered) return 0;
+  if (!IsValidFileName(entered)) {
+    ShowBadFileName();
+    return 0;
+  }
   char present[80];
   keep(present, entered);
-  if (const char* now = EnterStr(" ", 20, 3, 12)) dos::rename(present, now);
+  const char* now = EnterStr(" ", 20, 3, 12);
+  if (!now) return 0;
+  if (!IsValidFileName(now)) {
+    ShowBadFileName();
+    return 0;
+  }
+  dos::rename(present, now);
   return 0;
 }
 
 int RemoveFile() {
   DirectoryWindow window;
   const char* name = EnterStr(kRemovePrompt, 20, 3, 12);
-  if (name && !names_document(name)) dos::remove(name);
+  if (!name) return 0;
+  if (!IsValidFileName(name)) {
+    ShowBadFileName();
+    return 0;
+  }
+  if (!names_document(name)) dos::remove(name);
   return 0;
+}
+
+int IsValidFileName(const char* name) {
+  if (!name) return 0;
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(name);
+  if (is_ascii_letter(at[0]) && at[1] == ':') at += 2;
+  if (is_separator(*at)) ++at;  // from the root
+  // Part by part; the last one is the file's own name.
+  for (;;) {
+    const unsigned char* end = at;
+    while (*end && !is_separator(*end)) ++end;
+    const bool last = *end == '\0';
+    if (!is_name_part(at, end, last)) return 0;
+    if (last) return 1;
+    at = end + 1;
+  }
+}
+
+void ShowBadFileName() {
+  const char* lines[] = {kBadFileNameLine, kPressEscLine, ""};
+  PrintBox(lines);
 }

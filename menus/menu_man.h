@@ -85,6 +85,22 @@ inline char* EnterEngStr(const unsigned char* str, int BufSize) {
   return EnterEngStr(reinterpret_cast<const char*>(str), BufSize);
 }
 
+// --- File names ----------------------------------------------------------------------------
+// 1 when DOS would take name as the name of a file, else 0. What the dialogs take as a name
+// may carry a path: a drive prefix (an ASCII letter and ':' at the very start), then parts
+// separated by '\' or '/', a leading separator starting at the root. Every part must be a
+// name of its own: not empty (no doubled separator), not blanks only, and neither beginning
+// nor ending with a blank (an invisible blank would make two names in the listing look
+// alike); no control byte (0-31, 127), none of * ? < > | " and no ':' outside the drive
+// prefix. The last part names the file: it must be there (a name ending in a separator or a
+// bare drive names a directory) and must not be made of dots only; the parts before it may
+// be "." and "..". Glyph codes (128-255) and blanks inside a part are ordinary name bytes. A
+// null name is refused.
+int IsValidFileName(const char* name);
+// The message box of a name that IsValidFileName refused: a Tamil line saying that this name
+// cannot be a file's name, and the line asking for Esc; closed with Esc, as PrintBox is.
+void ShowBadFileName();
+
 // --- Directory commands --------------------------------------------------------------------
 // The file pattern that the directory window lists (80 bytes, zero-terminated).
 extern char PathName[80];
@@ -110,11 +126,13 @@ void ChangeDirectory();
 void ChangeDrive();
 // Over the listing of "*.*", asks for the present name and then the new name (Tamil entries
 // of 20 bytes at (3, 12)) and renames the file. Nothing happens unless both names were
-// entered; a rename that is refused (no such file, the new name exists) changes nothing,
-// silently. Returns 0.
+// entered; a name that IsValidFileName refuses ends the command with ShowBadFileName (a
+// refused present name before the new one is asked for); a rename that is refused (no such
+// file, the new name exists) changes nothing, silently. Returns 0.
 int RenameFile();
 // Over the listing of "*.*", asks for a name (Tamil entry of 20 bytes at (3, 12)) and deletes
 // that file at once, without a question, unless it is the document being edited (the file
 // named by FileName, or "NOTITLE.ORV" while FileName is empty, whatever the spelling that
-// names it); a delete that is refused changes nothing, silently. Returns 0.
+// names it); a name that IsValidFileName refuses deletes nothing and shows ShowBadFileName;
+// a delete that is refused changes nothing, silently. Returns 0.
 int RemoveFile();

@@ -41,6 +41,7 @@ extern const char kDirectoryPrompt[];    // "directory name"
 extern const char kDrivePrompt[];        // "drive letter"
 extern const char kPresentNamePrompt[];  // "present name", of the file to rename
 extern const char kRemovePrompt[];       // "file to delete"
+extern const char kBadFileNameLine[];    // "this name cannot be a file's name"; 30 cells
 
 // --- The contact message -------------------------------------------------------------------
 // Seven lines about the project: its name, that it is free software, and where problems are

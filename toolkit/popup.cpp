@@ -22,7 +22,6 @@ const unsigned char kIdleStatusMessage[27] = {
 namespace {
 
 constexpr int kSelectorSize = 10;  // hot letters a menu remembers
-constexpr int kIdleBlanks = 21;    // blanks before the idle message on the status row
 
 // Copies the cells of columns left ... right, rows top ... bottom (0-based, inclusive) from
 // the page into buf (save) or back. The console library does it while the rectangle lies on
@@ -201,9 +200,11 @@ int PopUp::Selection(int ItemNo, const unsigned char* const* s, int staposx, int
     }
   } while (ItemNo != Pick);
 
+  // The idle text stands where the title row has it (wherex counts from 1), so that the
+  // title does not move when the menu closes.
   window(1, 1, kTextColumns, kTextRows);
   gotoxy(staposx, staposy);
-  for (int i = 0; i < kIdleBlanks; ++i) putch(' ');
+  while (wherex() < kIdleStatusColumn + 1) putch(' ');
   cputs(reinterpret_cast<const char*>(kIdleStatusMessage));
   clreol();
   window(x1, y1, x2, y2);

@@ -12,10 +12,14 @@
 
 #include "platform/conio.h"
 
-// The text that Selection leaves on the status row when a menu closes, after 21 blanks; the
-// editor writes the same 26 bytes on its title row. Glyph codes for
-// "தமிழ் ஆங்கிலச் சொல் செயலாக்கி", "Tamil-English word processor"; zero-terminated.
+// The text that Selection leaves on the status row when a menu closes; the editor writes the
+// same 26 bytes on its title row. Glyph codes for "தமிழ் ஆங்கிலச் சொல் செயலாக்கி",
+// "Tamil-English word processor"; zero-terminated.
 extern const unsigned char kIdleStatusMessage[27];
+// The screen column (0-based) where the idle text begins: where the editor's title row has
+// the same bytes (its bar from column 25 draws its text from column 26). The menus' status
+// row is the title row, so a closing menu leaves the title where it stood.
+constexpr int kIdleStatusColumn = 26;
 
 class PopUp {
   int x1;            // left column of the frame
@@ -65,8 +69,9 @@ class PopUp {
   // either case, moves it to the last entry that has it; Enter chooses. Returns the entry
   // chosen, -1 for Esc, 100 for Left, 101 for Right. The key values alone are dispatched, so
   // the capital letters H, K, M and P act as Up, Left, Right and Down. When it returns, the
-  // status row holds 21 blanks and kIdleStatusMessage, and the console window is
-  // (x1, y1)-(x2, y2) in 1-based corners.
+  // status row holds blanks from staposx up to column kIdleStatusColumn, kIdleStatusMessage
+  // from there (from staposx itself when that lies further right) and blanks to the row's
+  // end; the console window is (x1, y1)-(x2, y2) in 1-based corners.
   int Selection(int ItemNo, const unsigned char* const* s, int staposx, int staposy);
 
   // Puts the saved cells back, restores the console window, attribute and cursor position,

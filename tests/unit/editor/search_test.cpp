@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -218,8 +219,9 @@ TEST_F(Search, FindReplace) {
       // while the next line is still replaced.
       {"a replacement that just fits", {a74 + "1"}, "", "\"1\" Enter \"99\" Enter \"x\"",
        {a74 + "99"}, {1, 1, 77, 1}},
+      // ... and the message box that says so waits for its Esc.
       {"a replacement that does not fit leaves its line whole", {a74 + "1", "1"}, "",
-       "\"1\" Enter \"999\" Enter \"x\" \"x\"", {a74 + "1", "999"}, {2, 2, 4, 2}},
+       "\"1\" Enter \"999\" Enter \"x\" \"x\" Esc", {a74 + "1", "999"}, {2, 2, 4, 2}},
       {"overwrite mode still inserts the replacement", {"x1yz"}, "Ins",
        "\"1\" Enter \"34\" Enter \"x\"", {"x34yz"}, {1, 1, 4, 1}},
       {"an empty search entry does nothing", {"1", "1"}, "Down", "Enter", {"1", "1"},
@@ -252,6 +254,112 @@ TEST_F(Search, AReplacementStopShowsTheMatchBlackWithTheBeep) {
   EXPECT_EQ(run.count_tone(kHighBeepFirstHz), 2);
   EXPECT_EQ(document_lines(), (Lines{"x", "ab", ""}));
   EXPECT_EQ(editor_invariants(), "");
+}
+
+// The status row's line and column fields (columns 13 and 38 of row 0) as a stop shows them.
+struct Shown {
+  int line, column;
+  bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+  return os << "line " << s.line << " column " << s.column;
+}
+int number_at(const ScreenShot& s, int x) {
+  std::string digits = s.bytes(x, 0, 5);
+  return std::atoi(digits.c_str());
+}
+std::vector<Shown> shown_at_stops(const KeyRun& run, std::size_t entry_keys) {
+  std::vector<Shown> out;
+  for (std::size_t k = entry_keys; k < run.at_read.size(); ++k)
+    out.push_back({number_at(run.at_read[k], 13), number_at(run.at_read[k], 38)});
+  return out;
+}
+
+// While a stop waits for its key, the status row tells the match's line and column, not
+// those of the cursor before the command or of the line before.
+TEST_F(Search, TheStatusRowShowsEachStopsLineAndColumn) {
+  struct Case {
+    const char* name;
+    Lines doc;
+    std::string before;
+    bool replace;
+    std::string keys;
+    std::size_t entry_keys;
+    std::vector<Shown> stops;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"find: two stops on line 2, one on line 3", {"a", "x12y12", "z12"}, "Down Down End", false,
+       "\"12\" Enter \" \" \" \" Esc", 3, {{2, 2}, {2, 5}, {3, 2}}},
+      {"find: a match past the first screen", numbered(25, ""), "", false,
+       "\"25\" Enter Esc", 3, {{25, 1}}},
+      {"replace: the first match of lines 1 and 3", {"ab12", "none", "x12"}, "Down Down End", true,
+       "\"12\" Enter Enter \"x\" \"x\"", 4, {{1, 3}, {3, 2}}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuBar M = start_editor(c.doc);
+    type(M, c.before);
+    const KeyRun run = run_keys(c.keys, [&] { c.replace ? FindReplace() : FindText(); });
+    EXPECT_EQ(run.over_reads + run.keys_left, 0);
+    EXPECT_EQ(shown_at_stops(run, c.entry_keys), c.stops);
+    EXPECT_EQ(editor_invariants(), "");
+  }
+}
+
+// True when some row of the screen holds text from some column on.
+bool shows(const ScreenShot& s, const std::string& text) {
+  const int n = static_cast<int>(text.size());
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x + n <= 80; ++x)
+      if (s.bytes(x, y, n) == text) return true;
+  return false;
+}
+
+// Matches left as they were because their replacement would not fit are counted, and the
+// count is told in a message box at the end; a replacement that left none shows no box.
+TEST_F(Search, AReplacementSaysHowManyMatchesItLeftForWantOfRoom) {
+  const std::string a74(74, 'a');
+  struct Case {
+    const char* name;
+    Lines doc;
+    std::string keys;  // without the Esc that closes the box
+    int left;          // 0: no box
+    Lines after;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"two lines too long, one replaced", {a74 + "1", "1", "b" + a74 + "1"},
+       "\"1\" Enter \"999\" Enter \"x\" \"x\" \"x\"", 2, {a74 + "1", "999", "b" + a74 + "1"}},
+      {"Esc at a match that does not fit still counts it", {a74 + "1", "1"},
+       "\"1\" Enter \"999\" Enter Esc", 1, {a74 + "1", "1"}},
+      {"a line of 77 bytes and a replacement as long as the match", {a74 + "aa1"},
+       "\"1\" Enter \"2\" Enter \"x\"", 1, {a74 + "aa1"}},
+      {"an empty replacement always fits", {a74 + "aa1"}, "\"1\" Enter Enter \"x\"", 0,
+       {a74 + "aa"}},
+      {"every replacement fits", {"1", "1"}, "\"1\" Enter \"999\" Enter \"x\" \"x\"", 0,
+       {"999", "999"}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_editor(c.doc);
+    const KeyRun run = run_keys(c.keys + (c.left > 0 ? " Esc" : ""), [] { FindReplace(); });
+    EXPECT_EQ(run.over_reads, 0);
+    EXPECT_EQ(run.keys_left, 0);
+    EXPECT_EQ(document_lines(), c.after);
+    const std::string count = std::string(kNotReplacedLine) + std::to_string(c.left);
+    EXPECT_EQ(shows(run.at_read.back(), count), c.left > 0);
+    EXPECT_EQ(shows(run.at_read.back(), kPressEscLine), c.left > 0);
+    EXPECT_EQ(run.at_read.back().bytes(3, 3, 29), kFrameEdge) << "the frame is restored first";
+    EXPECT_EQ(frame_top(), kFrameEdge);
+    EXPECT_EQ(editor_invariants(), "");
+  }
+}
+
+TEST(SearchTexts, TheNotReplacedLineReadsAsWritten) {
+  EXPECT_EQ(testing_support::tamil_reading(kNotReplacedLine), "இடம் போதாததால் மாற்றப்படாத வரிகள்: ");
 }
 
 struct BlockCase {

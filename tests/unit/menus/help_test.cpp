@@ -95,18 +95,21 @@ Bytes type(std::string_view keys) {
 
 
 
-// After a menu the status row (row 1) holds the idle text that Selection leaves there: 21
-// blanks from column 2, then the 26 bytes of kIdleStatusMessage. "" when it does and the rest
-// of the page is as it was before the menu, else what differs.
+// After a menu the status row (row 1) holds the idle text that Selection leaves there: blanks
+// from column 2, then the 26 bytes of kIdleStatusMessage from kIdleStatusColumn, where the
+// title row has them. "" when it does and the rest of the page is as it was before the menu,
+// else what differs.
 std::string menu_closed(const Page& before) {
   Page want = before;
   for (int x = 0; x < kTextColumns; ++x)
     want[static_cast<std::size_t>(kTextColumns + x)] =
         page()[static_cast<std::size_t>(kTextColumns + x)];
-  Bytes idle(21 + 26, ' ');
-  for (std::size_t i = 0; i < 26; ++i) idle[21 + i] = kIdleStatusMessage[i];
+  constexpr std::size_t kBlanks = kIdleStatusColumn - 2;
+  Bytes idle(kBlanks + 26, ' ');
+  for (std::size_t i = 0; i < 26; ++i) idle[kBlanks + i] = kIdleStatusMessage[i];
   std::string out = page_diff(want, page());
-  if (cells(2, 48, 1) != idle) out += " status row: " + hex(cells(2, 48, 1));
+  if (cells(2, kIdleStatusColumn + 25, 1) != idle)
+    out += " status row: " + hex(cells(2, kIdleStatusColumn + 25, 1));
   return out;
 }
 

@@ -26,6 +26,7 @@
 #include "editor_keys.h"
 #include "file_edit_menus.h"
 #include "help.h"
+#include "file_texts.h"
 #include "menu_texts.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
@@ -956,6 +957,122 @@ TEST_F(MenuMan, RemoveFileDeletesTheNamedFileButNeverTheDocumentsOwn) {
     expect_frame(s, 3, 12, 3 + static_cast<int>(std::strlen(kRemovePrompt)) + 20 + 5, 14, "4E");
     EXPECT_EQ(files(), c.left);
     EXPECT_EQ(page_diff(before, page()), "");
+  }
+}
+
+// --- File names ------------------------------------------------------------------------------
+
+TEST(IsValidFileName, TakesWhatDosTakesAsAFileName) {
+  struct Case {
+    const char* name;
+    int want;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"abc", 1}, {"\xEA\xD9", 1}, {"\xF4\xED\xDA\xD5\xFE 2", 1},  // glyph codes, a blank inside
+      {"abc.txt", 1}, {".abc", 1}, {"abc.", 1},
+      {"", 0}, {" ", 0}, {"   ", 0},                      // nothing, or blanks only
+      {" abc", 0}, {"abc ", 0},                          // an invisible blank at an end
+      {"a*", 0}, {"a?c", 0}, {"a<c", 0}, {"a>c", 0}, {"a|c", 0}, {"a\"c", 0},
+      {"a\x01" "c", 0}, {"a\tc", 0}, {"a\x1F", 0}, {"a\x7F", 0},  // control bytes
+      // Paths: a drive prefix, directories before the name, '\\' or '/' between them.
+      {"C:abc", 1}, {"d:\\docs\\abc", 1}, {"\\abc", 1}, {"docs/abc", 1}, {"..\\abc", 1},
+      {".\\abc", 1}, {"a\\..\\b", 1},
+      {"a:b", 1}, {"ab:c", 0}, {"C:a:b", 0}, {"1:abc", 0}, {"\xEA:abc", 0}, {"C:", 0}, {"C:\\", 0}, {"\\", 0}, {"/", 0},
+      {"docs\\", 0}, {"a\\\\b", 0}, {"a//b", 0},         // no name, or an empty part
+      {".", 0}, {"..", 0}, {"...", 0}, {"docs\\..", 0},  // directories, not files
+      {"...\\abc", 0}, {" \\abc", 0}, {"docs \\abc", 0}, {"d*\\abc", 0},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.want) << hex(bytes_of(c.name));
+  EXPECT_EQ(IsValidFileName(nullptr), 0);
+}
+
+TEST(MenuTexts, TheBadFileNameLineReadsAsWritten) {
+  EXPECT_EQ(unicode(kBadFileNameLine), "இந்தப் பெயர் கோப்பின் பெயராக முடியாது");
+  for (unsigned char b : bytes_of(kBadFileNameLine)) EXPECT_TRUE(typeable(b)) << hex({b});
+}
+
+// True when some row of the screen holds text from some column on.
+bool shows(const ScreenShot& s, const std::string& text) {
+  const int n = static_cast<int>(text.size());
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x + n <= 80; ++x)
+      if (s.bytes(x, y, n) == text) return true;
+  return false;
+}
+
+TEST_F(MenuMan, ShowBadFileNameSaysSoUntilEsc) {
+  fill_pattern();
+  const Page before = page();
+  const KeyRun run = keys("Enter Esc", [] { ShowBadFileName(); });
+  ASSERT_EQ(run.at_read.size(), 2u);
+  EXPECT_TRUE(shows(run.at_read[0], kBadFileNameLine));
+  EXPECT_TRUE(shows(run.at_read[0], kPressEscLine));
+  EXPECT_EQ(run.tones, low_beep());
+  EXPECT_EQ(page_diff(before, page()), "");
+}
+
+// A name DOS would refuse makes no file and touches none: the box says so, and the command
+// ends there (a refused present name is not followed by the question for the new one).
+TEST_F(MenuMan, RenameAndRemoveRefuseANameThatCannotBeAFileName) {
+  struct Case {
+    const char* keys;  // the entries' keys, then the Esc that closes the box
+    int (*command)();
+    std::size_t box_read;  // the read at which the box waits for Esc
+  };
+  const Case cases[] = {
+      {"\"*\" Enter Esc", RenameFile, 2},
+      {"\"   \" Enter Esc", RenameFile, 4},
+      {"\"ja\" Enter \"   \" Enter Esc", RenameFile, 7},
+      {"\"ja\" Enter \"ma?\" Enter Esc", RenameFile, 7},
+      {"\"ja\" Enter \"m<a\" Esc Esc", RenameFile, 7},  // Esc keeps the name, as Enter
+      {"\"*\" Enter Esc", RemoveFile, 2},
+      {"\" \" Enter Esc", RemoveFile, 2},
+      {"\"ja|\" Enter Esc", RemoveFile, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    for (const auto& f : files()) fs::remove(path(f));
+    write_host(path(kKaa), "x");
+    fill_pattern();
+    const Page before = page();
+    const KeyRun run = keys(c.keys, [&] { EXPECT_EQ(c.command(), 0); });
+    ASSERT_EQ(run.at_read.size(), c.box_read + 1);
+    EXPECT_TRUE(shows(run.at_read[c.box_read], kBadFileNameLine));
+    EXPECT_EQ(files(), std::vector<std::string>{kKaa});
+    EXPECT_EQ(page_diff(before, page()), "");
+  }
+}
+
+// The entry never holds more than BufSize - 1 bytes, whatever way a key would lengthen it, so
+// a caller that keeps BufSize - 1 bytes keeps the whole name: the key that would not fit is
+// refused, and the screen shows only what is held.
+TEST_F(MenuMan, EnterStrRefusesTheByteItsCallerWouldNotKeep) {
+  struct Case {
+    const char* keys;
+    int buf;
+    const char* want;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"\"123456789012345\" Enter", 13, "123456789012"},                // F9's entry: 12 bytes
+      {"\"12345678901234567890123\" Enter", 20, "1234567890123456789"},  // 19
+      {"\"12345678901\" \"jw\" Enter", 13, "12345678901\xEA"},          // the sign finds no room
+      {"\"1234567890\" Tab Enter", 13, "1234567890"},                  // nor three blanks
+      {"\"123456789012\" Home \"j\" Enter", 13, "123456789012"},         // nor an insertion
+      {"\"123456789012\" Ins Home \"jw\" Enter", 13, "\x86\xEA" "3456789012"},  // overwritten
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const char* got = nullptr;
+    const KeyRun run = keys(c.keys, [&] { got = EnterStr("x", c.buf, 3, 12); });
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(hex(bytes_of(got)), hex(bytes_of(c.want)));
+    // What the line shows at Enter, after "x > ": exactly the bytes kept.
+    const std::string held(c.want);
+    EXPECT_EQ(run.at_read.back().bytes(8, 13, static_cast<int>(held.size()) + 1), held + " ");
   }
 }
 

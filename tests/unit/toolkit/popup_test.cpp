@@ -17,6 +17,7 @@
 #include "core/machine.h"
 #include "core/screen_text.h"
 #include "dirscr.h"
+#include "menu.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
@@ -417,14 +418,16 @@ TEST_F(PopUpKeysTest, SelectionKeys) {
   }
 }
 
-// The status row from column 0 as Selection leaves it: two cells that were there, then
-// 21 blanks and the idle message, blanks to the end of the row, all in the box's colours.
+// The status row from column 0 as Selection leaves it: the cells before x that were there,
+// then blanks up to column 26, where the title row has the idle message, the message, and
+// blanks to the end of the row, all in the box's colours.
 void expect_idle_status(int x, int y, char kept, unsigned char kept_attr) {
   const unsigned char* row = farptrchar + y * 160;
+  const int m = x > 26 ? x : 26;
   for (int c = 0; c < kTextColumns; ++c) {
-    const unsigned char want_char = c < x                       ? static_cast<unsigned char>(kept)
-                                    : c >= x + 21 && c < x + 47 ? kIdleStatusMessage[c - x - 21]
-                                                                : ' ';
+    const unsigned char want_char = c < x                  ? static_cast<unsigned char>(kept)
+                                    : c >= m && c < m + 26 ? kIdleStatusMessage[c - m]
+                                                           : ' ';
     EXPECT_EQ(row[c * 2], want_char) << "column " << c;
     EXPECT_EQ(row[c * 2 + 1], c < x ? kept_attr : 0x0E) << "column " << c;
   }
@@ -479,6 +482,34 @@ TEST_F(PopUpKeysTest, NullStatusArrayWritesNoEntryTextsButTheIdleText) {
     EXPECT_EQ(grid_attr(0, 19, 79, 19), attr_rows({"71*80"})) << file;
   }
   expect_idle_status(9, 19, '.', 0x71);
+}
+
+// The editor's menus write their status lines on its title row: closing one must leave the
+// title in the cells and colours where the title row's bar drew it, also after a status line
+// that ran past it.
+TEST_F(PopUpKeysTest, TheIdleTextStandsWhereTheTitleRowHasIt) {
+  keys("Enter");
+  fill_screen(' ', 0x47);
+  MenuBar(1, 25, 14, 0, 4, 53, kIdleStatusMessage);  // the editor's title row
+  const std::string title_text = grid_text(0, 1, 79, 1);
+  const std::string title_attr = grid_attr(26, 1, 51, 1);
+  const unsigned char* const status[] = {u("a status line of forty-nine cells, past the title"),
+                                         u("b"), u("c"), u("d")};
+  PopUp m(3, 3, kFore, kBack, kBFore, kBBack, kHilite, kSelBar, u(kFourEntries));
+  EXPECT_EQ(m.Selection(0, status, 3, 2), 0);
+  EXPECT_TRUE(keys_used_up());
+  EXPECT_EQ(grid_text(0, 1, 79, 1), title_text);
+  EXPECT_EQ(grid_attr(26, 1, 51, 1), title_attr);
+}
+
+// A status position right of the title's column: the idle text starts there, no blanks before.
+TEST_F(PopUpKeysTest, AStatusPositionPastTheTitleColumnTakesTheIdleTextAtOnce) {
+  keys("Enter");
+  fill_screen('.', 0x71);
+  PopUp m(3, 3, kFore, kBack, kBFore, kBBack, kHilite, kSelBar, u(kFourEntries));
+  EXPECT_EQ(m.Selection(0, nullptr, 41, 2), 0);
+  EXPECT_TRUE(keys_used_up());
+  expect_idle_status(40, 1, '.', 0x71);
 }
 
 TEST_F(PopUpKeysTest, SelectionLeavesTheFrameCornersAsWindowAndClosingRestoresTheConsole) {
