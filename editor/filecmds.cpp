@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dirscr.h"
 #include "file_texts.h"
 #include "menu_man.h"
 #include "platform/conio.h"
 #include "popup.h"
+#include "recovery.h"
+#include "recovery_texts.h"
 #include "search.h"
 #include "tamil.h"
 
@@ -36,22 +39,13 @@ void flash_message(const char* line, unsigned char back, unsigned char fore,
   PrintMessage(mes);
 }
 
-// Reads the document named by FileName into the emptied File: the first screenful appears in
-// the text window, and the line buffer holds line 1 with the cursor at column 1. A name with
-// no file leaves the document empty (a new document). Returns 0 when the file holds more
-// lines than the counters can number; the document is then left empty.
-int load_named_document() {
-  File.DelEntireDoc();
+// What reading the document named by FileName came to.
+enum class Loaded { whole, too_long, unreadable };
+
+// Shows the first screenful of the document and puts line 1 into the line buffer, the
+// cursor at column 1.
+void show_loaded_document(int n) {
   T.ResetLineInfo();
-  clrscr();
-  const int n = File.Retrieve(FileName);
-  if (n > kMaxDocumentLines) {
-    File.DelEntireDoc();
-    clrscr();
-    Text[0] = '\0';
-    L.NewLine(0, Text);
-    return 0;
-  }
   if (n > 0) {
     T.EnterTotLine(n);
     std::snprintf(Text, sizeof Text, "%s", File.RetCurLine());
@@ -60,8 +54,86 @@ int load_named_document() {
   }
   L.NewLine(0, Text);
   gotoxy(1, 1);
+}
+
+// Reads the document named by FileName into the emptied File: the first screenful appears in
+// the text window, and the line buffer holds line 1 with the cursor at column 1. A name with
+// no file leaves the document empty (a new document). A file that holds more lines than the
+// counters can number, or that exists but cannot be read, leaves the document empty too and
+// says so in the result: saving the empty document under that name would destroy the file.
+Loaded load_named_document() {
+  File.DelEntireDoc();
+  T.ResetLineInfo();
+  clrscr();
+  const int n = File.Retrieve(FileName);
+  if (n > kMaxDocumentLines || n < 0) {
+    File.DelEntireDoc();
+    clrscr();
+    show_loaded_document(0);
+    MarkDocumentNew();
+    return n < 0 ? Loaded::unreadable : Loaded::too_long;
+  }
+  show_loaded_document(n);
+  if (n > 0) MarkDocumentSaved();
+  else MarkDocumentNew();
   ShowFileName();
+  return Loaded::whole;
+}
+
+// A place for a message box's line: a long path keeps its end, which tells where it is.
+std::string fitted(const std::string& text) {
+  constexpr std::size_t kMost = 60;
+  if (text.size() <= kMost) return text;
+  return "..." + text.substr(text.size() - (kMost - 3));
+}
+
+void show_unreadable(const char* name) {
+  const char* lines[] = {kCannotReadLine, name, kPressEscLine, ""};
+  PrintBox(lines);
+}
+
+// A recovery file beside the document just opened: the unsaved text of a run that ended
+// unasked. Taken, it becomes the document (its file still holding what it held, so leaving
+// saves it); not taken, it is kept under a visible name and the user is told which.
+// Returns 1 when it was taken.
+int offer_recovery() {
+  const char* name = FileName[0] ? FileName : kFallbackName;
+  if (!HasRecoveryFile(name)) return 0;
+  const char* question[] = {kRecoveryExistsLine, kTakeRecoveryLine, ""};
+  if (DialogBox(question) != 0) {
+    const std::string kept = SetRecoveryAside();
+    const char* lines[] = {kRecoveryKeptLine, kept.c_str(), kPressEscLine, ""};
+    PrintBox(lines);
+    return 0;
+  }
+  Document recovered;
+  const int n = recovered.RetrieveToMemory(RecoveryName(name).c_str());
+  if (n <= 0 || n > kMaxDocumentLines) {
+    recovered.DelEntireDoc();
+    show_unreadable(RecoveryName(name).c_str());
+    return 0;
+  }
+  File.DelEntireDoc();
+  recovered.CursorToFirstLine();
+  do File.Append(recovered.RetCurLine());
+  while (recovered.MoveCursorDown() == 1);
+  recovered.DelEntireDoc();
+  File.CursorToFirstLine();
+  File.DisplayPage();
+  show_loaded_document(n);
+  AdoptRecovery();
   return 1;
+}
+
+// Tells the user, once, that reading changed lines of the file (a long line split, a NUL
+// made a blank, a lone CR): saving writes them as the editor holds them.
+void show_read_changes() {
+  const int changed = File.RetReadChanges();
+  if (changed <= 0) return;
+  char first[96];
+  std::snprintf(first, sizeof first, "%d %s", changed, kReadChangedLine);
+  const char* lines[] = {first, kSavedSoLine, kPressEscLine, ""};
+  PrintBox(lines);
 }
 
 }  // namespace
@@ -81,57 +153,111 @@ char* ListFiles() {
   {
     PopUp list(0, 3, 72, 23, 6, 15, 5, 15);
     ListDirec("*.*");
-    if (const char* typed = EnterStr(kListFilesPrompt, 20, 40, 2)) {
-      std::snprintf(name, sizeof name, "%s", typed);
-      entered = true;
+    // A name that cannot be a file's is refused, and asked for again.
+    while (const char* typed = EnterStr(kListFilesPrompt, 20, 40, 2)) {
+      if (IsValidFileName(typed)) {
+        std::snprintf(name, sizeof name, "%s", typed);
+        entered = true;
+        break;
+      }
+      ShowBadFileName();
     }
   }
   return entered ? name : nullptr;
 }
 
 int OpenFile() {
+  Loaded loaded;
   if (const char* chosen = ListFiles()) {
     char before[sizeof FileName];
     std::memcpy(before, FileName, sizeof before);
     set_file_name(chosen, sizeof FileName - 1);
-    if (load_named_document()) {
+    loaded = load_named_document();
+    if (loaded == Loaded::whole) {
       flash_message(kFileOpenedLine, 2, 15, 0, 14);
     } else {
       // The file cannot be edited whole; saving the empty document under its name would
       // destroy it, so the document keeps the name it had.
+      char refused[sizeof FileName];
+      std::memcpy(refused, FileName, sizeof refused);
       std::memcpy(FileName, before, sizeof before);
       ShowFileName();
-      ShowTooManyLines();
+      if (loaded == Loaded::unreadable) show_unreadable(refused);
+      else ShowTooManyLines();
     }
-  } else if (!load_named_document()) {
-    // The same for the document named already: the empty document is saved under the
-    // fallback name instead of over it.
-    FileName[0] = '\0';
-    ShowFileName();
-    ShowTooManyLines();
+  } else {
+    loaded = load_named_document();
+    if (loaded != Loaded::whole) {
+      // The same for the document named already: the empty document is saved under the
+      // fallback name instead of over it.
+      char refused[sizeof FileName];
+      std::memcpy(refused, FileName, sizeof refused);
+      FileName[0] = '\0';
+      ShowFileName();
+      if (loaded == Loaded::unreadable) show_unreadable(refused);
+      else ShowTooManyLines();
+    }
   }
+  if (loaded == Loaded::whole && !offer_recovery()) show_read_changes();
   DisplayLineInfo();
   return 1;
 }
 
 void OpenNewFile() {
+  // The user chose to discard the document: its copy goes with it.
+  RemoveRecovery();
   File.DelEntireDoc();
   clrscr();
   OpenFile();
 }
 
+namespace {
+
+// Writes File under its name; 1 when it was saved, and then the document is what its file
+// holds and needs no recovery file any more.
+int save_document(const char* name) {
+  if (!File.saving(name)) return 0;
+  MarkDocumentSaved();
+  RemoveRecovery();
+  return 1;
+}
+
+}  // namespace
+
 int SaveFile() {
   const char* name = FileName[0] ? FileName : kFallbackName;
-  if (File.saving(name)) return 1;
+  if (save_document(name)) return 1;
   const char* lines[] = {kSaveFailedLine, name, kStillInMemoryLine, kPressEscLine, ""};
   PrintBox(lines);
   return 0;
+}
+
+int LeaveDocument() {
+  if (!MustSaveOnLeaving()) {
+    RemoveRecovery();
+    return 1;
+  }
+  const char* name = FileName[0] ? FileName : kFallbackName;
+  if (save_document(name)) return 1;
+  // The text must survive whatever the user chooses now: a copy goes where it can.
+  const std::string where = fitted(WriteRecovery());
+  const char* kept[] = {kSaveFailedLine,  name, kTextKeptLine, where.c_str(), kLeaveOrEditLine,
+                        kSaveElsewhereLine, ""};
+  const char* nowhere[] = {kSaveFailedLine, name, kStillInMemoryLine, kLeaveOrEditLine,
+                           kSaveElsewhereLine, ""};
+  if (DialogBox(where.empty() ? nowhere : kept) != 0) return 0;
+  const char* question[] = {kLeaveUnsavedQuestion, ""};
+  return DialogBox(question) == 0 ? 1 : 0;
 }
 
 int SaveFileNew() {
   char before[sizeof FileName];
   std::memcpy(before, FileName, sizeof before);
   const char* typed = EnterStr(kSaveAsPrompt, 13, 3, 12);
+  if (typed && !IsValidFileName(typed)) {
+    ShowBadFileName();
+    return 0;
+  }
   if (typed) set_file_name(typed, kMaxNewName);
   const int saved = SaveFile();
   // The document's file is still the old one: the name shown and used on leaving is that.
@@ -145,6 +271,10 @@ int InsertFile() {
   const char* typed = EnterStr(kInsertFilePrompt, 30, 3, 12);
   if (!typed) {
     flash_message(kNoFileNameLine, 4, 13, 3, 14);
+    return 0;
+  }
+  if (!IsValidFileName(typed)) {
+    ShowBadFileName();
     return 0;
   }
   char name[80];

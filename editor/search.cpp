@@ -13,6 +13,7 @@
 #include "menu_man.h"
 #include "music.h"
 #include "platform/conio.h"
+#include "platform/program.h"
 #include "tamil.h"
 
 namespace {
@@ -193,6 +194,8 @@ void FindReplace() {
         const int line_bytes = length(line);
         L.MoveCursorRight(static_cast<int>(f - line));
         k = stop_at_match(bytes);
+        // A close of the window confirms nothing: the scan ends here, this match kept.
+        if (platform::close_requested()) break;
         // The line must stay below L's capacity; one that would not is left whole, rather
         // than losing the match and keeping nothing in its place, and counted, so that the
         // user learns that the command did not replace everything.

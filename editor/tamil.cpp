@@ -12,6 +12,7 @@
 #include "menu_man.h"
 #include "platform/conio.h"
 #include "platform/program.h"
+#include "recovery.h"
 #include "popup.h"
 #include "r_char.h"
 #include "screens.h"
@@ -239,7 +240,9 @@ void check_ext_key(MenuBar M, int ch) {
 int EditKey(MenuBar& M, int ch) {
   if (ch < 0) return 0;  // no keyboard at all
   if (ch == 27) {
-    // Leaving asks first. The offer to print comes here with the print engine.
+    // Leaving asks first. The offer to print comes here with the print engine. A close of
+    // the window comes here as well: this is its question.
+    platform::take_close_request();
     if (MakeSure() == 0) return 0;
     DisplayLineInfo();
     return 1;
@@ -268,12 +271,18 @@ int EditKey(MenuBar& M, int ch) {
 }
 
 void entertext(MenuBar M) {
-  while (EditKey(M, getch())) {
+  for (;;) {
+    // A close of the window that a prompt or a menu took as its Esc (cancelling what was
+    // open) still asks whether to leave; keys already typed are taken first, the close's own
+    // Esc among them when nothing took it.
+    const int ch = platform::close_requested() && !kbhit() ? 27 : getch();
+    if (!EditKey(M, ch)) return;
   }
 }
 
 int dos_main() {
   std::snprintf(FileName, sizeof FileName, "%s", kDefaultFileName);
+  InstallRescue();
   Intro();
   replace_char();  // the Tamil screen font, from here to the closing screen
   Introduction();
@@ -283,10 +292,10 @@ int dos_main() {
   textcolor(YELLOW);
   OpenFile();
   DisplayLineInfo();
-  // The document is always saved when the editor is left; a save that fails was reported
-  // in a message box, and the user goes back to editing to save it under another name.
+  // Leaving saves a document that changed; when that fails the user chooses between going
+  // back to save it elsewhere and leaving with the text kept in the recovery file.
   do entertext(M);
-  while (!SaveFile());
+  while (!LeaveDocument());
   Ending();
   restoreVGAchars();
   window(1, 1, 80, 25);

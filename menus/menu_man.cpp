@@ -13,6 +13,7 @@
 #include "music.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 #include "popup.h"
 #include "write.h"
 
@@ -321,7 +322,9 @@ char* EnterStr(const char* str, int BufSize, int x, int y) {
       if (key == 8) line.DelPrevChar();
     }
     _setcursortype(_NOCURSOR);
-    keep(entered, line.RetBufLine());
+    // Esc keeps what was typed, but the Esc of a window's close cancels: a close confirms
+    // nothing, least of all the name of a file to delete.
+    keep(entered, platform::close_requested() ? "" : line.RetBufLine());
   }
   ResetComposition();
   puttext(kModeIndicatorColumn + 1, kModeIndicatorRow + 1, kModeIndicatorColumn + 6,

@@ -9,6 +9,7 @@
 #include "probes.h"
 #include "core/machine.h"
 #include "platform/conio.h"
+#include "recovery.h"
 #include "screen_grid.h"
 #include "tamil.h"
 #include "write.h"
@@ -58,6 +59,8 @@ MenuBar start_editor(const std::vector<std::string>& lines) {
     L.NewLine(0, Text);
   }
   DisplayLineInfo();
+  ForgetRecovery();
+  MarkDocumentSaved();
   return M;
 }
 

@@ -44,4 +44,7 @@ void take_close_request();
 // is.
 std::string rescue_directory();
 
+// The absolute host path that a DOS path names, for telling the user where a file is.
+std::string host_file_name(const char* dos_path);
+
 }  // namespace platform

@@ -1,0 +1,171 @@
+#include "recovery.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/program.h"
+#include "tamil.h"
+
+namespace {
+
+// A pause in typing this long refreshes the recovery file: short enough that little is lost
+// to a power cut, long enough that a typist is not slowed by the writes.
+constexpr int kIdleMs = 3000;
+// The name the document is saved under while FileName is empty.
+constexpr const char* kFallbackName = "NOTITLE.ORV";
+
+// What the document's file holds, as DocumentText gives it; nothing for a new document.
+std::optional<std::string> g_saved;
+// What the recovery file holds, as last written by this run.
+std::optional<std::string> g_recovered;
+// The host paths of the recovery files this run wrote.
+std::vector<std::string> g_written;
+// A recovery file of an earlier run that could not be set aside lies beside the document:
+// this run writes its own elsewhere.
+bool g_beside_taken = false;
+
+const char* document_name() { return FileName[0] ? FileName : kFallbackName; }
+
+// The length of the directory part of a DOS path: up to its last separator, or its drive.
+std::size_t directory_length(const std::string& path) {
+  const std::size_t sep = path.find_last_of("\\/");
+  if (sep != std::string::npos) return sep + 1;
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  return 0;
+}
+
+std::string base_name(const std::string& path) {
+  const std::string base = path.substr(directory_length(path));
+  return base.empty() ? std::string(kFallbackName) : base;
+}
+
+// A host path as the DOS functions take it whatever drive is current.
+std::string dos_form(const std::string& host) { return "C:" + host; }
+
+bool write_to(const std::string& dos_name) {
+  if (!File.saving(dos_name.c_str())) return false;
+  const std::string host = platform::host_file_name(dos_name.c_str());
+  bool known = false;
+  for (const auto& w : g_written) known = known || w == host;
+  if (!known) g_written.push_back(host);
+  return true;
+}
+
+}  // namespace
+
+std::string DocumentText() {
+  std::string text;
+  if (File.IsEmptyDocument()) return text;
+  int above = 0;  // lines above the current one
+  while (File.MoveCursorUp() == 1) ++above;
+  int count = 0;
+  for (;;) {
+    if (count++ > 0) text += "\r\n";
+    text += File.RetCurLine();
+    if (File.MoveCursorDown() != 1) break;
+  }
+  for (int k = count - 1; k > above; --k) File.MoveCursorUp();
+  return text;
+}
+
+void MarkDocumentSaved() { g_saved = DocumentText(); }
+
+void MarkDocumentNew() { g_saved.reset(); }
+
+int IsDocumentChanged() { return DocumentText() != (g_saved ? *g_saved : std::string()) ? 1 : 0; }
+
+int MustSaveOnLeaving() {
+  if (IsDocumentChanged()) return 1;
+  if (g_saved) return 0;
+  // A new document is created at leaving, as it always was, unless a file of its name has
+  // appeared meanwhile: an untouched empty document never replaces a file.
+  std::FILE* f = dos::fopen(document_name(), "rb");
+  if (!f) return 1;
+  std::fclose(f);
+  return 0;
+}
+
+std::string RecoveryName(const char* document) {
+  const std::string path = document && *document ? document : kFallbackName;
+  return path.substr(0, directory_length(path)) + "." + base_name(path) + ".sav";
+}
+
+int HasRecoveryFile(const char* document) {
+  std::FILE* f = dos::fopen(RecoveryName(document).c_str(), "rb");
+  if (!f) return 0;
+  std::fclose(f);
+  return 1;
+}
+
+void AdoptRecovery() {
+  g_beside_taken = false;
+  const std::string host = platform::host_file_name(RecoveryName(document_name()).c_str());
+  g_written.assign(1, host);
+  g_recovered = DocumentText();
+}
+
+std::string SetRecoveryAside() {
+  const std::string hidden = RecoveryName(document_name());
+  const std::string path = document_name();
+  const std::string visible = path.substr(0, directory_length(path)) + base_name(path);
+  for (int k = 0; k <= 9; ++k) {
+    char end[8];
+    std::snprintf(end, sizeof end, k == 0 ? ".sav" : ".sa%d", k);
+    const std::string name = visible + end;
+    if (dos::rename(hidden.c_str(), name.c_str()) == 0) return name;
+  }
+  g_beside_taken = true;
+  return hidden;
+}
+
+std::string WriteRecovery() {
+  const std::string beside = RecoveryName(document_name());
+  std::string where;
+  if (!g_beside_taken && write_to(beside)) {
+    where = platform::host_file_name(beside.c_str());
+  } else {
+    const std::string dir = platform::rescue_directory();
+    if (dir.empty()) return "";
+    const std::string there = dos_form(dir + "/." + base_name(document_name()) + ".sav");
+    if (!write_to(there)) return "";
+    where = platform::host_file_name(there.c_str());
+  }
+  g_recovered = DocumentText();
+  return where;
+}
+
+void RemoveRecovery() {
+  for (const auto& host : g_written) dos::remove(dos_form(host).c_str());
+  g_written.clear();
+  g_recovered.reset();
+}
+
+std::string RescueDocument() {
+  if (!IsDocumentChanged()) return "the document had no unsaved changes";
+  const std::string where = WriteRecovery();
+  if (where.empty()) return "the unsaved document could be written nowhere: it is lost";
+  return "the unsaved document is in " + where;
+}
+
+void KeepRecoveryFresh() {
+  if (!IsDocumentChanged()) {
+    if (!g_written.empty()) RemoveRecovery();
+    return;
+  }
+  if (g_recovered && *g_recovered == DocumentText()) return;
+  WriteRecovery();
+}
+
+void ForgetRecovery() {
+  g_written.clear();
+  g_recovered.reset();
+  g_beside_taken = false;
+}
+
+void InstallRescue() {
+  platform::set_rescue_handler(RescueDocument);
+  platform::set_idle_handler(kIdleMs, KeepRecoveryFresh);
+}

@@ -1,0 +1,63 @@
+// What keeps the document from being lost: whether it holds changes that its file does not,
+// and the recovery file, a copy of the document beside it that survives a sudden end.
+//
+// The recovery file of the document NAME is ".NAME.sav" in NAME's directory (hidden, so the
+// document list does not show it). It is written when the process must end unasked (a
+// signal, a lost terminal or display: the platform's rescue), after a pause in typing while
+// there are unsaved changes (so that even a power cut loses no more than the last seconds),
+// and when the save at leaving fails; it is removed when the document is saved, or left or
+// discarded normally. Where the document's directory takes no file, the copy goes to the
+// user's own data directory instead.
+#pragma once
+
+#include <string>
+
+// The document as it is now is what its file holds: after reading it and after a save.
+void MarkDocumentSaved();
+// The document has no file yet (a name with no file, or a file that could not be opened):
+// leaving creates the file; nothing of it is unsaved until something is typed.
+void MarkDocumentNew();
+// 1 when the document holds text that its file does not (so leaving must write it, and a
+// sudden end must keep it), else 0.
+int IsDocumentChanged();
+// 1 when leaving must write the file: the document changed, or it is new and has no file.
+int MustSaveOnLeaving();
+
+// The recovery file's DOS name for the document name (the fallback name for an empty one).
+std::string RecoveryName(const char* document);
+// 1 when the document named has a recovery file beside it.
+int HasRecoveryFile(const char* document);
+
+// The recovery file of the document just opened, taken: its text is now the document's, and
+// this run's recovery file.
+void AdoptRecovery();
+// The recovery file of the document just opened, not taken: it is kept under a visible name
+// beside the document (NAME.sav, else NAME.sa1 ... NAME.sa9), returned; when none of them is
+// free it stays where it is, this run keeping its own copies in the user's data directory,
+// and its own name is returned.
+std::string SetRecoveryAside();
+
+// Writes the document to its recovery file: beside the document, else in the user's data
+// directory. Returns the host path it went to (for telling the user), or "" when it could
+// be written nowhere.
+std::string WriteRecovery();
+// Removes the recovery files this run wrote for the document (beside it and in the user's
+// data directory), and forgets them.
+void RemoveRecovery();
+
+// Forgets the recovery files of the document before: a fresh document's state (at start-up
+// it is that already; the tests begin each case with it).
+void ForgetRecovery();
+
+// The platform's rescue and idle handlers for the editor (set at start-up).
+void InstallRescue();
+// The rescue: writes the recovery file when the document has unsaved changes and returns
+// the line that tells the user where it went.
+std::string RescueDocument();
+// A pause in typing: refreshes the recovery file when the document changed since it was
+// last written, and removes it when the document is back to what its file holds.
+void KeepRecoveryFresh();
+
+// The whole document as its file would hold it: the lines joined by CR LF. The document's
+// cursor is left where it was.
+std::string DocumentText();

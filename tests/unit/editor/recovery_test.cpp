@@ -1,0 +1,304 @@
+// What keeps a document from being lost: whether it changed, the recovery file written on a
+// sudden end and after a pause in typing, the offer of it at the next opening, and leaving
+// when the save fails. Each case runs in a scratch directory; the user's data directory is
+// one of the case's own.
+#include "recovery.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "editor_keys.h"
+#include "file_texts.h"
+#include "filecmds.h"
+#include "recovery_texts.h"
+#include "screen_grid.h"
+#include "tamil.h"
+
+namespace {
+
+using testing_support::document_lines;
+using testing_support::editor_invariants;
+using testing_support::KeyRun;
+using testing_support::run_keys;
+using testing_support::ScreenShot;
+using testing_support::start_editor;
+using testing_support::type;
+using Lines = std::vector<std::string>;
+
+const std::string kDoc = "\xF0\xF4\xED";  // what "ptm" types: the document's name
+const std::string kRecovery = "." + kDoc + ".sav";
+
+void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+std::optional<std::string> read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+bool exists(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0;
+}
+bool shows(const ScreenShot& s, const std::string& line) {
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x + static_cast<int>(line.size()) <= 80; ++x)
+      if (s.bytes(x, y, static_cast<int>(line.size())) == line) return true;
+  return false;
+}
+void name_document(const std::string& name) {
+  std::snprintf(FileName, sizeof FileName, "%s", name.c_str());
+}
+void expect_exact_keys(const KeyRun& run) {
+  EXPECT_EQ(run.over_reads, 0) << "the command read more keys than it was given";
+  EXPECT_EQ(run.keys_left, 0) << "the command left keys unread";
+}
+
+class Recovery : public testing_support::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    const char* old = std::getenv("XDG_DATA_HOME");
+    saved_xdg_ = old ? std::optional<std::string>(old) : std::nullopt;
+    ::mkdir(path("data").c_str(), 0700);
+    ::setenv("XDG_DATA_HOME", path("data").c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_xdg_) ::setenv("XDG_DATA_HOME", saved_xdg_->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    ScratchDirTest::TearDown();
+  }
+  // The copy kept in the user's data directory.
+  std::string kept_elsewhere() const { return path("data/oruvel/" + kRecovery); }
+
+  std::optional<std::string> saved_xdg_;
+};
+
+TEST(RecoveryName, IsTheDocumentsNameHiddenWithSavBesideIt) {
+  // clang-format off
+  const struct { const char* document; const char* recovery; } cases[] = {
+      {"LETTER.ORV",      ".LETTER.ORV.sav"},
+      {"sub\\LETTER",     "sub\\.LETTER.sav"},
+      {"a/b/LETTER",      "a/b/.LETTER.sav"},
+      {"D:LETTER",        "D:.LETTER.sav"},
+      {"",                ".NOTITLE.ORV.sav"},
+      {"sub\\",           "sub\\.NOTITLE.ORV.sav"},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(RecoveryName(c.document), c.recovery) << c.document;
+}
+
+TEST_F(Recovery, AChangeIsTrackedAgainstWhatTheFileHolds) {
+  MenuBar M = start_editor({"one", "two"});
+  EXPECT_EQ(IsDocumentChanged(), 0);
+  type(M, "F7 Down End \"x\"");
+  EXPECT_EQ(IsDocumentChanged(), 1);
+  EXPECT_EQ(DocumentText(), "one\r\ntwox");
+  EXPECT_EQ(T.RetLineNo(), 2) << "reading the document leaves its cursor where it was";
+  EXPECT_EQ(editor_invariants(), "");
+  type(M, "Backspace");
+  EXPECT_EQ(IsDocumentChanged(), 0) << "back to what the file holds";
+}
+
+TEST_F(Recovery, LeavingWritesOnlyWhatChangedAndCreatesANewDocument) {
+  write_file(kDoc, "one\r\ntwo");
+  MenuBar M = start_editor({"one", "two"});
+  name_document(kDoc);
+  ::chmod(kDoc.c_str(), 0640);
+  struct stat before;
+  ::stat(kDoc.c_str(), &before);
+  EXPECT_EQ(LeaveDocument(), 1);
+  struct stat after;
+  ::stat(kDoc.c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "an unchanged file is not written";
+
+  type(M, "End \"!\"");
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file(kDoc), "one!\r\ntwo");
+
+  // A new document: created at leaving, even empty; an untouched empty document never
+  // replaces a file of its name.
+  start_editor({});
+  MarkDocumentNew();
+  name_document("NEW.ORV");
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file("NEW.ORV"), "");
+  write_file("NEW.ORV", "someone else's");
+  EXPECT_EQ(MustSaveOnLeaving(), 0);
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file("NEW.ORV"), "someone else's");
+}
+
+TEST_F(Recovery, TheRescueKeepsExactlyTheUnsavedDocumentBesideIt) {
+  write_file(kDoc, "one\r\ntwo");
+  MenuBar M = start_editor({"one", "two"});
+  name_document(kDoc);
+  EXPECT_EQ(RescueDocument(), "the document had no unsaved changes");
+  EXPECT_FALSE(exists(kRecovery));
+
+  type(M, "F7 End \"3\" Enter \"three\"");
+  const std::string said = RescueDocument();
+  EXPECT_EQ(read_file(kRecovery), "one3\r\nthree\r\ntwo");
+  EXPECT_EQ(read_file(kDoc), "one\r\ntwo") << "the document's file is not touched";
+  EXPECT_EQ(said, "the unsaved document is in " + path(kRecovery));
+}
+
+TEST_F(Recovery, APauseInTypingRefreshesTheCopyAndASaveRemovesIt) {
+  write_file(kDoc, "one");
+  MenuBar M = start_editor({"one"});
+  name_document(kDoc);
+  KeepRecoveryFresh();
+  EXPECT_FALSE(exists(kRecovery)) << "nothing unsaved: no copy";
+  type(M, "F7 End \"2\"");
+  KeepRecoveryFresh();
+  EXPECT_EQ(read_file(kRecovery), "one2");
+  type(M, "\"3\"");
+  KeepRecoveryFresh();
+  EXPECT_EQ(read_file(kRecovery), "one23");
+  type(M, "Backspace Backspace");
+  KeepRecoveryFresh();
+  EXPECT_FALSE(exists(kRecovery)) << "back to what the file holds: the copy goes";
+
+  type(M, "\"4\"");
+  KeepRecoveryFresh();
+  ASSERT_TRUE(exists(kRecovery));
+  EXPECT_EQ(SaveFile(), 1);
+  EXPECT_EQ(read_file(kDoc), "one4");
+  EXPECT_FALSE(exists(kRecovery)) << "saved: the copy goes";
+}
+
+TEST_F(Recovery, WhereTheDocumentsDirectoryTakesNoFileTheCopyGoesToTheUsersData) {
+  ::mkdir(path("gone").c_str(), 0755);
+  ASSERT_EQ(::chdir(path("gone").c_str()), 0);
+  MenuBar M = start_editor({"one"});
+  MarkDocumentNew();
+  name_document(kDoc);
+  type(M, "F7 End \"2\"");
+  ASSERT_EQ(::rmdir(path("gone").c_str()), 0);  // the current directory deleted under us
+  EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_elsewhere());
+  EXPECT_EQ(read_file(kept_elsewhere()), "one2");
+  RemoveRecovery();
+  EXPECT_FALSE(exists(kept_elsewhere()));
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+}
+
+TEST_F(Recovery, ASaveThatFailsAtLeavingKeepsTheTextAndAsksTwiceBeforeLeaving) {
+  ::mkdir(path("gone").c_str(), 0755);
+  ASSERT_EQ(::chdir(path("gone").c_str()), 0);
+  MenuBar M = start_editor({});
+  MarkDocumentNew();
+  name_document(kDoc);
+  type(M, "F7 \"text\"");
+  ASSERT_EQ(::rmdir(path("gone").c_str()), 0);
+
+  // Any other key: back to editing, the text in memory and in the copy.
+  int left = -1;
+  KeyRun run = run_keys("Esc", [&] { left = LeaveDocument(); });
+  expect_exact_keys(run);
+  EXPECT_EQ(left, 0);
+  ASSERT_FALSE(run.at_read.empty());
+  EXPECT_TRUE(shows(run.at_read[0], kSaveFailedLine));
+  EXPECT_TRUE(shows(run.at_read[0], kTextKeptLine));
+  EXPECT_TRUE(shows(run.at_read[0], kLeaveOrEditLine));
+  EXPECT_EQ(read_file(kept_elsewhere()), "text");
+  EXPECT_EQ(document_lines(), (Lines{"text"}));
+
+  // A, then anything but A at the second question: still back to editing.
+  run = run_keys("\"a\" Enter", [&] { left = LeaveDocument(); });
+  expect_exact_keys(run);
+  EXPECT_EQ(left, 0);
+  ASSERT_EQ(run.at_read.size(), 2u);
+  EXPECT_TRUE(shows(run.at_read[1], kLeaveUnsavedQuestion));
+
+  // A twice: the editor may end, the copy stays for the next start.
+  run = run_keys("\"a\" \"A\"", [&] { left = LeaveDocument(); });
+  expect_exact_keys(run);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(read_file(kept_elsewhere()), "text");
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+}
+
+TEST_F(Recovery, TheNextOpeningOffersTheCopyAndTakesIt) {
+  write_file(kDoc, "saved");
+  write_file(kRecovery, "unsaved\r\ntext");
+  start_editor({});
+  name_document(kDoc);
+  const KeyRun run = run_keys("Esc \"a\"", [] { OpenFile(); });
+  expect_exact_keys(run);
+  ASSERT_EQ(run.at_read.size(), 2u);
+  EXPECT_TRUE(shows(run.at_read[1], kRecoveryExistsLine));
+  EXPECT_EQ(document_lines(), (Lines{"unsaved", "text"}));
+  EXPECT_EQ(T.RetTotalLines(), 2);
+  EXPECT_EQ(editor_invariants(), "");
+  EXPECT_EQ(IsDocumentChanged(), 1) << "the file still holds the saved text";
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file(kDoc), "unsaved\r\ntext");
+  EXPECT_FALSE(exists(kRecovery)) << "saved: the copy goes";
+}
+
+TEST_F(Recovery, ACopyNotTakenIsKeptUnderAVisibleName) {
+  write_file(kDoc, "saved");
+  write_file(kRecovery, "unsaved");
+  write_file(kDoc + ".sav", "an older one");
+  MenuBar M = start_editor({});
+  name_document(kDoc);
+  const KeyRun run = run_keys("Esc Enter Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  ASSERT_EQ(run.at_read.size(), 3u);
+  EXPECT_TRUE(shows(run.at_read[2], kRecoveryKeptLine));
+  EXPECT_TRUE(shows(run.at_read[2], kDoc + ".sa1"));
+  EXPECT_EQ(document_lines(), (Lines{"saved"}));
+  EXPECT_FALSE(exists(kRecovery));
+  EXPECT_EQ(read_file(kDoc + ".sa1"), "unsaved");
+  EXPECT_EQ(read_file(kDoc + ".sav"), "an older one");
+  // This run's own copy goes beside the document again, and is not the one kept.
+  type(M, "F7 End \"!\"");
+  KeepRecoveryFresh();
+  EXPECT_EQ(read_file(kRecovery), "saved!");
+}
+
+TEST_F(Recovery, ADocumentThatCannotBeReadIsNotTakenOver) {
+  ::mkdir(kDoc.c_str(), 0755);  // a name that exists and cannot be read as a file
+  start_editor({});
+  name_document("\xEA\xF4");
+  KeyRun run = run_keys("\"ptm\" Enter Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  ASSERT_FALSE(run.at_read.empty());
+  EXPECT_TRUE(shows(run.at_read.back(), kCannotReadLine));
+  EXPECT_STREQ(FileName, "\xEA\xF4") << "the document keeps the name it had";
+  EXPECT_TRUE(document_lines().empty());
+
+  // The name already there: the fallback name takes its place.
+  start_editor({});
+  name_document(kDoc);
+  run = run_keys("Esc Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  EXPECT_TRUE(shows(run.at_read.back(), kCannotReadLine));
+  EXPECT_STREQ(FileName, "");
+}
+
+TEST_F(Recovery, OpeningSaysHowManyLinesTheReaderChangedAndLeavingDoesNotWriteThem) {
+  const std::string file = std::string(79, 'a') + "\r\n" + std::string(79, 'b') + "\r\nshort";
+  write_file(kDoc, file);
+  start_editor({});
+  name_document(kDoc);
+  const KeyRun run = run_keys("Esc Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  ASSERT_EQ(run.at_read.size(), 2u);
+  EXPECT_TRUE(shows(run.at_read[1], std::string("2 ") + kReadChangedLine));
+  EXPECT_EQ(T.RetTotalLines(), 5);
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file(kDoc), file) << "opened and left unchanged: the file is not rewritten";
+}
+
+}  // namespace
