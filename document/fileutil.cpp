@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "platform/conio.h"
@@ -24,8 +23,6 @@ constexpr int kPageRows = 19;
 // The separator between two lines of a document file.
 constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
-// Suffix of the file a save writes before it replaces the old one.
-constexpr const char* kSaveSuffix = ".$$$";
 
 // An exactly sized copy (length + 1 bytes) of text, "" for null.
 char* CopyText(const char* text) {
@@ -229,8 +226,7 @@ int Document::saving(const char* name) {
   if (!name || !*name) return 0;
   // The old file stays whole until the new one is complete on disk: a full disk or a failed
   // write then costs the save, never the document already saved.
-  const std::string tmp = std::string(name) + kSaveSuffix;
-  std::FILE* f = dos::fopen(tmp.c_str(), "wb");
+  std::FILE* f = dos::fopen_replacement(name, "wb");
   if (!f) return 0;
   static const char kSeparator[2] = {static_cast<char>(kCR), static_cast<char>(kLF)};
   bool ok = true;
@@ -240,11 +236,11 @@ int Document::saving(const char* name) {
     ok = std::fwrite(text, 1, len, f) == len;
     if (ok && p->GetNext()) ok = std::fwrite(kSeparator, 1, sizeof kSeparator, f) == sizeof kSeparator;
   }
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && dos::replace(tmp.c_str(), name) == 0) return 1;
-  dos::remove(tmp.c_str());
-  return 0;
+  if (!ok) {
+    dos::discard_replacement(f);
+    return 0;
+  }
+  return dos::commit_replacement(f) == 0 ? 1 : 0;
 }
 
 int Document::Retrieve(const char* name) { return ReadLines(name, true); }

@@ -80,10 +80,11 @@ class Document {
   // Releases every line; the document is empty afterwards. 1.
   int DelEntireDoc();
   // Writes the document to the file name: its lines joined by CR LF, no separator after the
-  // last. The old file is never destroyed: the lines go to a new file beside it (the name
-  // with ".$$$" appended), which replaces the old one only when every byte of it was written
-  // and it was closed without error. 1 when the file was written; 0 otherwise, with the old
-  // file as it was and no temporary file left behind.
+  // last. The old file is never destroyed: the lines go to a new file beside it, which
+  // replaces it only when every byte was written and reached the disk
+  // (dos::fopen_replacement). A file the user may not write is refused, a symbolic link
+  // stays a link and its target gets the lines, and the file keeps its permissions. 1 when
+  // the file was written; 0 otherwise, with the old file as it was and nothing left behind.
   int saving(const char* name);
   // Reads the file name and appends its lines (see the line reader in fileutil.cpp), echoing
   // the first 19 onto the console window while it reads and leaving the console cursor at

@@ -46,11 +46,35 @@ std::FILE* fopen(const char* path, const char* mode);
 // only the case of a name works). In text mode, file positions are byte offsets in the file:
 // rewind and seeks to 0 or to the end are exact, ftell inside translated text is not.
 int rename(const char* from, const char* to);
-// Renames the file from to the name to, replacing a file of that name in one step, so that
-// there is always either the old or the new file; an existing to keeps its spelling. Not a
-// DOS service: it is how the programs save without ever destroying the previous file.
-// 0 when done, -1 when refused (from is no file, to is a directory, the host refused).
-int replace(const char* from, const char* to);
+// Saving a file whole. Not a DOS service: it is how the programs save without ever
+// destroying the previous file. fopen_replacement opens a new, hidden file (its name begins
+// with a dot and is never one the user has) for writing beside the file that path names;
+// the caller writes all of it, then commit_replacement puts it in the old file's place in
+// one step, so that there is always either the old or the new file; or discard_replacement
+// drops it. Either ends the stream: never fclose it yourself.
+//   - path is a DOS path as for fopen; an existing name keeps its spelling. A symbolic link
+//     is followed to the end of its chain (relative links taken from their own
+//     directories): that file is the one replaced, and the new file is written in its
+//     directory, so every link stays a link and points where it did. A link that points to
+//     nothing gets its file created, as for a new name: the link says where the file
+//     lives. (Its directory must exist.)
+//   - Refused, with errno: an existing file that the user may not write (access(2), as the
+//     real user; root may), a directory (EISDIR), anything but a regular file (EINVAL), a
+//     chain of links that never ends (ELOOP), a directory that takes no new file, and any
+//     mode but "w" or "wb" (text or byte-exact, as for fopen).
+//   - The new file keeps the read, write and execute bits of the file it replaces, never
+//     its set-id bits; its owner and group too where the host allows (root keeps both, a
+//     member of the group keeps the group). When the group cannot be kept, the group gets
+//     the bits that others had, so that nobody gains access. A new file gets 0666 less the
+//     umask.
+//   - A file with other hard links is replaced under this name only: the other names keep
+//     the old content.
+// commit_replacement flushes, writes the bytes through to the disk, closes and renames:
+// 0 when done; -1 when any of it failed, with the old file as it was and the new one gone.
+std::FILE* fopen_replacement(const char* path, const char* mode);
+int commit_replacement(std::FILE* f);
+// Closes the new file and removes it; the old file stays as it was.
+void discard_replacement(std::FILE* f);
 int remove(const char* path);
 int unlink(const char* path);
 int chdir(const char* path);

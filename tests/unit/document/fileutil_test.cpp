@@ -652,16 +652,73 @@ TEST_F(FileUtilSave, AFailedSaveReturnsZeroAndKeepsTheOldFile) {
   EXPECT_TRUE(std::filesystem::is_directory(path("adir")));
   EXPECT_EQ(dir_names(dir_), std::set<std::string>{"adir"});
 
-  // The temporary name is taken by a directory: no new file can be written.
-  write_host(path("doc"), old_bytes);
-  ASSERT_EQ(::mkdir(path("doc.$$$").c_str(), 0777), 0);
-  EXPECT_EQ(d.saving("doc"), 0);
-  EXPECT_EQ(read_host(path("doc")), old_bytes);
-  EXPECT_TRUE(std::filesystem::is_directory(path("doc.$$$")));
+  // A link to a directory is a directory.
+  ASSERT_EQ(::symlink("adir", path("tolink").c_str()), 0);
+  EXPECT_EQ(d.saving("tolink"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(path("tolink")));
 
   // An empty name names no file.
   EXPECT_EQ(d.saving(""), 0);
-  EXPECT_EQ(dir_names(dir_), (std::set<std::string>{"adir", "doc", "doc.$$$"}));
+  EXPECT_EQ(dir_names(dir_), (std::set<std::string>{"adir", "tolink"}));
+  EXPECT_EQ(dir_names(path("adir")), std::set<std::string>{});
+}
+
+TEST_F(FileUtilSave, TheSavesOwnNewFileNeverTakesAUsersName) {
+  // Names a save might have used for its new file once belong to the user now.
+  write_host(path("doc"), "old");
+  write_host(path("doc.$$$"), "user's file");
+  ASSERT_EQ(::mkdir(path("doc.tmp").c_str(), 0777), 0);
+  Doc d({"new"});
+  EXPECT_EQ(d.saving("doc"), 1);
+  EXPECT_EQ(read_host(path("doc")), "new");
+  EXPECT_EQ(read_host(path("doc.$$$")), "user's file");
+  EXPECT_EQ(dir_names(dir_), (std::set<std::string>{"doc", "doc.$$$", "doc.tmp"}));
+}
+
+TEST_F(FileUtilSave, ALinkStaysALinkAndItsFileKeepsItsMode) {
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0777), 0);
+  write_host(path("sub/letter.orv"), "old");
+  ASSERT_EQ(::chmod(path("sub/letter.orv").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("sub/letter.orv", path("letter").c_str()), 0);
+  Doc d({"new", "lines"});
+  EXPECT_EQ(d.saving("LETTER"), 1);
+  EXPECT_EQ(std::filesystem::read_symlink(path("letter")), "sub/letter.orv");
+  EXPECT_EQ(read_host(path("sub/letter.orv")), "new\r\nlines");
+  struct stat st;
+  ASSERT_EQ(::stat(path("sub/letter.orv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir_names(path("sub")), std::set<std::string>{"letter.orv"});
+  // A new document: the usual mode for a new file.
+  EXPECT_EQ(d.saving("fresh.orv"), 1);
+  ASSERT_EQ(::stat(path("fresh.orv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  ::umask(mask);
+}
+
+TEST_F(FileUtilSave, AFileTheUserMayNotWriteIsNotSaved) {
+  write_host(path("readonly.orv"), "old\r\nlines");
+  ASSERT_EQ(::chmod(path("readonly.orv").c_str(), 0444), 0);
+  if (::geteuid() == 0) {  // the ordinary user's own file, in their own directory
+    ASSERT_EQ(::chown(path("readonly.orv").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
+  }
+  std::string why;
+  const int failed_check = as_ordinary_user(
+      [] {
+        Doc d({"new"});
+        if (d.saving("READONLY.ORV") != 0) return 1;
+        if (d.saving("other.orv") != 1) return 2;  // the user may write here
+        return 0;
+      },
+      &why);
+  if (failed_check == 255) GTEST_SKIP() << why;
+  EXPECT_EQ(failed_check, 0) << "1: the read-only file was saved over; 2: no save worked";
+  EXPECT_EQ(read_host(path("readonly.orv")), "old\r\nlines");
+  struct stat st;
+  ASSERT_EQ(::stat(path("readonly.orv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(dir_names(dir_), (std::set<std::string>{"other.orv", "readonly.orv"}));
 }
 
 // Saves d to name while files may grow to at most limit_bytes: a disk that fills up, and
@@ -705,15 +762,26 @@ TEST_F(FileUtilSave, AWriteErrorReturnsZeroAndKeepsTheOldFile) {
 }
 
 TEST_F(FileUtilSave, ADirectoryWithoutWritePermissionKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permission bits say";
   ASSERT_EQ(::mkdir(path("ro").c_str(), 0777), 0);
   write_host(path("ro/doc"), "old");
   ASSERT_EQ(::chmod(path("ro").c_str(), 0555), 0);
-  Doc d({"new"});
-  EXPECT_EQ(d.saving("ro\\doc"), 0);
+  if (::geteuid() == 0) {  // the ordinary user's own file, in a directory they may not write
+    ASSERT_EQ(::chown(path("ro/doc").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(path("ro").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  }
+  std::string why;
+  const int failed_check = as_ordinary_user(
+      [] {
+        Doc d({"new"});
+        return d.saving("ro\\doc") == 0 ? 0 : 1;
+      },
+      &why);
+  ::chmod(path("ro").c_str(), 0755);  // so that the scratch directory can be removed
+  if (failed_check == 255) GTEST_SKIP() << why;
+  EXPECT_EQ(failed_check, 0) << "the save did not fail";
   EXPECT_EQ(read_host(path("ro/doc")), "old");
   EXPECT_EQ(dir_names(path("ro")), std::set<std::string>{"doc"});
-  ::chmod(path("ro").c_str(), 0755);  // so that the scratch directory can be removed
 }
 
 // --- The screen -----------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // DOS paths, drives, text-mode streams and find first/next over the host file system.
 // Every test works in a fresh temporary directory of its own and leaves nothing behind.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +83,69 @@ std::string printable(const std::string& s) {
     } else out += static_cast<char>(c);
   }
   return out;
+}
+
+// Runs body in a child process as an ordinary user, whose permission bits count: uid and
+// gid 65534 when the test runs as root (root writes whatever the bits say), else the user
+// running the test. Returns what body returned (0-99), or 255 with *why set when there is no
+// ordinary user to be had here.
+int as_ordinary_user(const std::function<int()>& body, std::string* why) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    *why = "fork failed";
+    return 255;
+  }
+  if (pid == 0) {
+    if (::geteuid() == 0) {
+      const uid_t nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+          ::setresuid(nobody, nobody, nobody) != 0)
+        ::_exit(200);
+    }
+    ::_exit(body());  // _exit: the parent's handlers and leak checks are not the child's
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    *why = "the child process did not end normally";
+    return 255;
+  }
+  if (WEXITSTATUS(status) == 200) {
+    *why = "cannot switch to uid 65534 here";
+    return 255;
+  }
+  return WEXITSTATUS(status);
+}
+
+// Sets the umask for the life of the object.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+mode_t mode_of(const std::string& host) {
+  struct stat st;
+  return ::lstat(host.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+std::string link_of(const std::string& host) {
+  std::error_code ec;
+  return fs::is_symlink(host) ? fs::read_symlink(host, ec).string() : "<not a link>";
+}
+
+// Writes bytes through a replacement of dos_path and commits it; the result of the commit,
+// or -2 when the replacement could not be opened.
+int save_whole(const char* dos_path, const std::string& bytes, const char* mode = "wb") {
+  std::FILE* f = dos::fopen_replacement(dos_path, mode);
+  if (!f) return -2;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  return dos::commit_replacement(f);
 }
 
 class DosFsTest : public testing_support::ScratchDirTest {
@@ -660,28 +726,246 @@ TEST_F(DosFsTest, RenameNeverReplacesAnotherFile) {
   EXPECT_EQ(read_host(path("Sub/inside.txt")), "A");
 }
 
-TEST_F(DosFsTest, ReplaceSwapsAFileInKeepingTheOldSpelling) {
-  write_host(path("Letter.orv"), "old");
-  ASSERT_EQ(::chmod(path("Letter.orv").c_str(), 0640), 0);
-  write_host(path("new.$$$"), "new");
-  EXPECT_EQ(dos::replace("NEW.$$$", "LETTER.ORV"), 0);
-  EXPECT_EQ(host_names(dir_), std::vector<std::string>{"Letter.orv"});
-  EXPECT_EQ(read_host(path("Letter.orv")), "new");
+// --- Saving a file whole -------------------------------------------------------------------
+
+TEST_F(DosFsTest, AReplacementTakesTheOldFilesPlaceWithItsSpellingAndPermissions) {
+  struct Case {
+    mode_t old_mode;  // of the file replaced
+    mode_t new_mode;  // of the file after the save
+  };
+  const Case cases[] = {
+      {0640, 0640}, {0600, 0600}, {0644, 0644},
+      {0755, 0755},  // a bit the user had stays
+      {0666, 0666},
+      {04755, 0755}, {02770, 0770}, {01644, 0644},  // set-id and sticky bits do not
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.old_mode);
+    write_host(path("Letter.orv"), "old");
+    ASSERT_EQ(::chmod(path("Letter.orv").c_str(), c.old_mode), 0);
+    std::FILE* f = dos::fopen_replacement("LETTER.ORV", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    // Until the commit, the old file is whole, and the new one is a hidden name of its own.
+    EXPECT_EQ(read_host(path("Letter.orv")), "old");
+    const auto names = host_names(dir_);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].substr(0, 12), ".Letter.orv.");
+    dos::ffblk b;
+    EXPECT_EQ(dos::findfirst("*.*", &b, 0), 0);
+    EXPECT_STREQ(b.ff_name, "Letter.orv");
+    EXPECT_EQ(dos::findnext(&b), -1);
+
+    EXPECT_EQ(dos::commit_replacement(f), 0);
+    EXPECT_EQ(host_names(dir_), std::vector<std::string>{"Letter.orv"});
+    EXPECT_EQ(read_host(path("Letter.orv")), "new");
+    EXPECT_EQ(mode_of(path("Letter.orv")), S_IFREG | c.new_mode);
+  }
+  // Text mode writes CR LF for a newline, as fopen's does.
+  EXPECT_EQ(save_whole("letter.orv", "a\nb\n", "w"), 0);
+  EXPECT_EQ(read_host(path("Letter.orv")), "a\r\nb\r\n");
+  // A file of the same name in any other spelling, or one named as a save's own files were
+  // once named, is no business of the save.
+  write_host(path("Letter.orv.$$$"), "user's");
+  EXPECT_EQ(save_whole("Letter.orv", "again"), 0);
+  EXPECT_EQ(read_host(path("Letter.orv.$$$")), "user's");
+}
+
+TEST_F(DosFsTest, ANewFileGetsTheUsualModeUnderTheUmask) {
+  const struct {
+    mode_t mask;
+    mode_t mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0277, 0400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    Umask mask(c.mask);
+    EXPECT_EQ(save_whole("Fresh.ORV", "fresh"), 0);
+    EXPECT_EQ(host_names(dir_), std::vector<std::string>{"Fresh.ORV"});  // the name as given
+    EXPECT_EQ(read_host(path("Fresh.ORV")), "fresh");
+    EXPECT_EQ(mode_of(path("Fresh.ORV")), S_IFREG | c.mode);
+    fs::remove(path("Fresh.ORV"));
+  }
+}
+
+TEST_F(DosFsTest, AReplacementThroughSymbolicLinksReplacesTheFileTheyEndAt) {
+  Umask mask(022);
+  fs::create_directories(path("sub"));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name -> target, as made
+    const char* save_as;                                     // a DOS path
+    std::string file;                                        // where the new bytes land
+    mode_t mode;   // of that file before (0: there is none) ...
+    mode_t after;  // ... and after
+  };
+  const Case cases[] = {
+      {"a relative link into a subdirectory", {{"doc", "sub/target.txt"}}, "DOC", "sub/target.txt", 0640, 0640},
+      {"a chain of links, one relative to its own directory",
+       {{"a", "b"}, {"b", "sub/c"}, {"sub/c", "../real.txt"}}, "a", "real.txt", 0600, 0600},
+      {"an absolute link", {{"abs", dir_ + "/sub/abs.txt"}}, "abs", "sub/abs.txt", 0664, 0664},
+      {"a link that points to nothing: its file is made", {{"dangling", "sub/new.txt"}}, "dangling",
+       "sub/new.txt", 0, 0644},
+      {"a link in a linked directory", {{"linkdir", "sub"}, {"sub/inner", "deep.txt"}}, "linkdir\\inner",
+       "sub/deep.txt", 0640, 0640},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [name, target] : c.links) ASSERT_EQ(::symlink(target.c_str(), path(name).c_str()), 0) << name;
+    if (c.mode) {
+      write_host(path(c.file), "old");
+      ASSERT_EQ(::chmod(path(c.file).c_str(), c.mode), 0);
+    }
+    const auto top_before = host_names(dir_);
+    const auto sub_before = host_names(path("sub"));
+    EXPECT_EQ(save_whole(c.save_as, "new"), 0);
+    EXPECT_EQ(read_host(path(c.file)), "new");
+    EXPECT_EQ(mode_of(path(c.file)), S_IFREG | c.after);
+    for (const auto& [name, target] : c.links) EXPECT_EQ(link_of(path(name)), target) << name;
+    // Nothing left over, nothing else changed.
+    auto sub_after = host_names(path("sub"));
+    auto top_after = host_names(dir_);
+    if (!c.mode) {
+      const auto made = std::find(sub_after.begin(), sub_after.end(), fs::path(c.file).filename().string());
+      ASSERT_NE(made, sub_after.end());
+      sub_after.erase(made);
+    }
+    EXPECT_EQ(top_after, top_before);
+    EXPECT_EQ(sub_after, sub_before);
+    for (const auto& [name, target] : c.links) fs::remove(path(name));
+    fs::remove(path(c.file));
+  }
+}
+
+TEST_F(DosFsTest, AReplacementIsRefusedWhereItWouldNotBeAFileReplaced) {
+  fs::create_directories(path("Folder"));
+  write_host(path("plain.txt"), "plain");
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("loop2", path("loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", path("loop2").c_str()), 0);
+  ASSERT_EQ(::symlink("nodir/x.txt", path("nowhere").c_str()), 0);
+  ASSERT_EQ(::symlink("Folder", path("tofolder").c_str()), 0);
+  const auto before = host_names(dir_);
+  struct Case {
+    const char* path;
+    const char* mode;
+    int error;
+  };
+  const Case cases[] = {
+      {"folder", "wb", EISDIR},
+      {"tofolder", "wb", EISDIR},
+      {"pipe", "wb", EINVAL},
+      {"loop1", "wb", ELOOP},
+      {"nodir\\x.txt", "wb", ENOENT},
+      {"nowhere", "wb", ENOENT},  // a link to nothing in a directory that does not exist
+      {"plain.txt\\x", "wb", ENOTDIR},
+      {"Q:\\x.txt", "wb", ENODEV},
+      {"plain.txt", "r", EINVAL},
+      {"plain.txt", "ab", EINVAL},
+      {"plain.txt", "w+", EINVAL},
+      {"plain.txt", "wq", EINVAL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.mode);
+    errno = 0;
+    EXPECT_EQ(dos::fopen_replacement(c.path, c.mode), nullptr);
+    EXPECT_EQ(errno, c.error);
+  }
+  EXPECT_EQ(host_names(dir_), before);
+  EXPECT_EQ(host_names(path("Folder")), std::vector<std::string>{});
+  EXPECT_EQ(read_host(path("plain.txt")), "plain");
+}
+
+TEST_F(DosFsTest, ADiscardedOrFailedReplacementLeavesTheOldFile) {
+  write_host(path("doc"), "old");
+  std::FILE* f = dos::fopen_replacement("doc", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("half", f);
+  dos::discard_replacement(f);
+  EXPECT_EQ(host_names(dir_), std::vector<std::string>{"doc"});
+  EXPECT_EQ(read_host(path("doc")), "old");
+
+  // The old file turns into a directory while the new one is written: the rename is refused,
+  // and the new file goes.
+  f = dos::fopen_replacement("doc", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new", f);
+  fs::remove(path("doc"));
+  fs::create_directories(path("doc/inside"));
+  EXPECT_EQ(dos::commit_replacement(f), -1);
+  EXPECT_EQ(host_names(dir_), std::vector<std::string>{"doc"});
+  EXPECT_EQ(host_names(path("doc")), std::vector<std::string>{"inside"});
+
+  // A stream that is no replacement is not one to commit.
+  std::FILE* plain = dos::fopen("other", "wb");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dos::commit_replacement(plain), -1);
+  EXPECT_EQ(errno, EINVAL);
+  std::fclose(plain);
+}
+
+TEST_F(DosFsTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  // Everything belongs to the ordinary user, as their own documents do; the directory takes
+  // new files, so only the file's own permission stands in the way.
+  fs::create_directories(path("sub"));
+  write_host(path("readonly.orv"), "kept");
+  write_host(path("sub/target.orv"), "kept too");
+  write_host(path("open.orv"), "old");
+  ASSERT_EQ(::symlink("sub/target.orv", path("link.orv").c_str()), 0);
+  ASSERT_EQ(::chmod(path("readonly.orv").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(path("sub/target.orv").c_str(), 0440), 0);
+  if (::geteuid() == 0) {
+    for (const char* p : {".", "sub", "readonly.orv", "sub/target.orv", "open.orv", "link.orv"})
+      ASSERT_EQ(::lchown(path(p).c_str(), 65534, 65534), 0) << p;
+  }
+  std::string why;
+  const int failed_check = as_ordinary_user(
+      [] {
+        errno = 0;
+        if (dos::fopen_replacement("readonly.orv", "wb") || errno != EACCES) return 1;
+        if (dos::fopen_replacement("LINK.ORV", "wb") || errno != EACCES) return 2;
+        // The same user saves a file it may write: the refusals were the permissions.
+        if (save_whole("open.orv", "new") != 0) return 3;
+        return 0;
+      },
+      &why);
+  if (failed_check == 255) GTEST_SKIP() << why;
+  EXPECT_EQ(failed_check, 0) << "1: the read-only file, 2: the read-only link target, "
+                                "3: the writable file";
+  EXPECT_EQ(read_host(path("readonly.orv")), "kept");
+  EXPECT_EQ(read_host(path("sub/target.orv")), "kept too");
+  EXPECT_EQ(read_host(path("open.orv")), "new");
+  EXPECT_EQ(mode_of(path("readonly.orv")), S_IFREG | 0444);
+  EXPECT_EQ(host_names(dir_), (std::vector<std::string>{"link.orv", "open.orv", "readonly.orv", "sub"}));
+  EXPECT_EQ(host_names(path("sub")), std::vector<std::string>{"target.orv"});
+}
+
+TEST_F(DosFsTest, OwnerAndGroupAreKeptWhereTheHostAllows) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file another owner to keep";
+  write_host(path("theirs.orv"), "old");
+  ASSERT_EQ(::chown(path("theirs.orv").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::chmod(path("theirs.orv").c_str(), 0640), 0);
+  EXPECT_EQ(save_whole("theirs.orv", "new"), 0);
   struct stat st;
-  ASSERT_EQ(::stat(path("Letter.orv").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);  // the old file's permissions
-  // A target that does not exist yet is created with the name as given.
-  write_host(path("t.$$$"), "fresh");
-  EXPECT_EQ(dos::replace("t.$$$", "Fresh.ORV"), 0);
-  EXPECT_EQ(read_host(path("Fresh.ORV")), "fresh");
-  // Refusals leave both files alone.
-  EXPECT_EQ(dos::replace("missing.$$$", "Letter.orv"), -1);
-  fs::create_directories(path("Sub"));
-  write_host(path("x.$$$"), "x");
-  EXPECT_EQ(dos::replace("x.$$$", "sub"), -1);
-  EXPECT_EQ(dos::replace("sub", "x.$$$"), -1);
-  EXPECT_EQ(read_host(path("x.$$$")), "x");
-  EXPECT_EQ(read_host(path("Letter.orv")), "new");
+  ASSERT_EQ(::stat(path("theirs.orv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // An ordinary user saving their file whose group they are not in: the new file is in
+  // their own group, which gets only what everyone else had.
+  write_host(path("mine.orv"), "old");
+  ASSERT_EQ(::chown(path("mine.orv").c_str(), 65534, 0), 0);
+  ASSERT_EQ(::chmod(path("mine.orv").c_str(), 0664), 0);
+  ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
+  std::string why;
+  const int failed_check = as_ordinary_user([] { return save_whole("mine.orv", "new") == 0 ? 0 : 1; }, &why);
+  if (failed_check == 255) GTEST_SKIP() << why;
+  EXPECT_EQ(failed_check, 0);
+  ASSERT_EQ(::stat(path("mine.orv").c_str(), &st), 0);
+  EXPECT_EQ(read_host(path("mine.orv")), "new");
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(DosFsTest, RemoveMkdirRmdir) {
