@@ -1,6 +1,10 @@
 #include "core/options.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
@@ -69,7 +73,13 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         return fail("a drive is X:PATH");
       char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
       if (letter == 'C') return fail("drive C: is the host file system and cannot be mapped");
-      o.drives.emplace_back(letter, v.substr(2));
+      // A drive on nothing would only look empty, and what is saved there would fail: a
+      // mistyped path is told now, before the program starts.
+      const std::string dir = v.substr(2);
+      struct stat st;
+      if (::stat(dir.c_str(), &st) != 0) return fail(dir + ": " + std::strerror(errno));
+      if (!S_ISDIR(st.st_mode)) return fail(dir + " is not a directory");
+      o.drives.emplace_back(letter, dir);
     } else if (take_value(arg, "--data-dir", &v)) {
       if (v.empty()) return fail("needs a directory");
       o.data_dir = v;
@@ -96,7 +106,8 @@ std::string options_help(const char* program_name) {
          "                              (default file:oruvel-printer.prn)\n"
          "  --printer=pipe:COMMAND      printer bytes piped into COMMAND (a raw print queue)\n"
          "  --printer-status=ready|paper-out|error   force the printer port status\n"
-         "  --drive=X:PATH              DOS drive X: is the host directory PATH (repeatable)\n"
+         "  --drive=X:PATH              DOS drive X: is the host directory PATH, which must\n"
+         "                              exist (repeatable)\n"
          "  --data-dir=DIR              where \\oruvel\\ is (default: ../share/oruvel beside\n"
          "                              the program)\n"
          "  --help, --version           print and exit\n";

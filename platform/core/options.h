@@ -30,7 +30,8 @@ struct OptionsResult {
   std::string error;  // empty when the command line was good
 };
 
-// Parses argv[1] ... argv[argc - 1]. Pure: touches no file.
+// Parses argv[1] ... argv[argc - 1]. Touches no file, except that the directory of each
+// --drive must exist (a relative one in the current directory, where the process started).
 OptionsResult parse_options(int argc, const char* const* argv);
 
 // The text of --help.
