@@ -11,6 +11,7 @@
 #include "file_texts.h"
 #include "menu_man.h"
 #include "platform/conio.h"
+#include "platform/program.h"
 #include "popup.h"
 #include "recovery.h"
 #include "recovery_texts.h"
@@ -240,7 +241,11 @@ int LeaveDocument() {
   const char* name = FileName[0] ? FileName : kFallbackName;
   if (save_document(name)) return 1;
   // The text must survive whatever the user chooses now: a copy goes where it can.
-  const std::string where = fitted(WriteRecovery());
+  // Beside the document the copy is named as the document is; elsewhere, by its whole path.
+  std::string where = WriteRecovery();
+  if (!where.empty() && where == platform::host_file_name(RecoveryName(name).c_str()))
+    where = RecoveryName(name);
+  where = fitted(where);
   const char* kept[] = {kSaveFailedLine,  name, kTextKeptLine, where.c_str(), kLeaveOrEditLine,
                         kSaveElsewhereLine, ""};
   const char* nowhere[] = {kSaveFailedLine, name, kStillInMemoryLine, kLeaveOrEditLine,
