@@ -245,7 +245,7 @@ int LeaveDocument() {
   std::string where = WriteRecovery();
   if (!where.empty() && where == platform::host_file_name(RecoveryName(name).c_str()))
     where = RecoveryName(name);
-  where = fitted(where);
+  where = fitted(platform::home_relative(where));
   const char* kept[] = {kSaveFailedLine,  name, kTextKeptLine, where.c_str(), kLeaveOrEditLine,
                         kSaveElsewhereLine, ""};
   const char* nowhere[] = {kSaveFailedLine, name, kStillInMemoryLine, kLeaveOrEditLine,

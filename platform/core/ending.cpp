@@ -181,4 +181,15 @@ std::string host_file_name(const char* dos_path) {
   return cwd == "/" ? "/" + host : cwd + "/" + host;
 }
 
+std::string home_relative(const std::string& host_path) {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return host_path;
+  std::string prefix = home;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (prefix.size() > 1 && host_path.size() > prefix.size() &&
+      host_path.compare(0, prefix.size(), prefix) == 0 && host_path[prefix.size()] == '/')
+    return "~" + host_path.substr(prefix.size());
+  return host_path;
+}
+
 }  // namespace platform

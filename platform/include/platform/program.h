@@ -46,5 +46,7 @@ std::string rescue_directory();
 
 // The absolute host path that a DOS path names, for telling the user where a file is.
 std::string host_file_name(const char* dos_path);
+// A host path as the user knows it: under the home directory, written from "~/".
+std::string home_relative(const std::string& host_path);
 
 }  // namespace platform
