@@ -221,6 +221,8 @@ class Parser {
         return fail("dump needs a file name of letters, digits, '.', '_' and '-' ending in "
                     ".txt, .bin or .png");
       it.name = std::string(tok_);
+    } else if (tok_ == "close") {
+      it.kind = ScriptItem::Kind::close;
     } else if (tok_ == "mouse") {
       it.kind = ScriptItem::Kind::mouse;
       if (!int_arg(it, "mouse X", 0, 639, &it.x) || !int_arg(it, "mouse Y", 0, 479, &it.y) ||

@@ -8,7 +8,9 @@
 namespace platform {
 
 struct ScriptItem {
-  enum class Kind { key, wait, dump, mouse };
+  // close: the window's close button, as the sdl back end gives it (the close request,
+  // then Esc).
+  enum class Kind { key, wait, dump, mouse, close };
   Kind kind = Kind::key;
   unsigned char byte = 0;  // key: the byte of an ordinary key, or the scan code when extended
   bool extended = false;   // key: arrives as 0 and then the scan code

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/ending.h"
 #include "core/machine.h"
 
 namespace platform {
@@ -51,6 +52,11 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
         break;
       case ScriptItem::Kind::mouse:
         deliver_mouse(item.x, item.y, item.buttons);
+        break;
+      case ScriptItem::Kind::close:
+        // As the sdl back end gives the window's close button.
+        request_close();
+        deliver_key(27);
         break;
       case ScriptItem::Kind::wait:
         break;

@@ -1,6 +1,9 @@
 #include "sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,12 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include "core/ending.h"
 #include "core/machine.h"
 #include "core/screen_image.h"
 #include "sdl/sdl_keys.h"
 #include "sdl/sdl_layout.h"
+#include "sdl/sdl_x11.h"
 
 namespace platform {
 
@@ -128,6 +134,11 @@ class SdlBackend : public Backend {
 
  private:
   void close();
+  // Starts the thread that wakes the wait when an end signal arrives.
+  void start_waker();
+  void stop_waker(bool join);
+  // Ends the program when the window went from under it.
+  void end_if_window_lost();
   void handle(const SDL_Event& e);
   void key_down(const SDL_KeyboardEvent& k);
   // A mouse event at (window_x, window_y) with SDL's button mask sdl_buttons.
@@ -173,11 +184,16 @@ class SdlBackend : public Backend {
   int image_w_ = kTextImageWidth, image_h_ = kTextImageHeight;  // of the image shown
   bool full_redraw_ = true;           // the whole window must be drawn (new size, exposed)
   bool closed_ = false;
+  // SDL's wait cannot watch the end signals' pipe, and a signal does not cut it short: a
+  // thread that sleeps on the pipe wakes it with an event of this type.
+  Uint32 wake_event_ = 0;
+  std::thread waker_;
+  int waker_stop_[2] = {-1, -1};  // written to let the thread go
 };
 
 bool SdlBackend::open(std::string* error) {
-  // Ctrl-C in the starting terminal must stop the program as it always does, rather than
-  // arrive as a window close.
+  // The end signals (Ctrl-C in the starting terminal among them) are the core's: they end
+  // the program through its rescue, where SDL's own handlers would make them a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The picture goes into the window's own memory and only changed parts are sent: cheaper
   // for a blinking cursor than a GL driver (on a machine without a graphics card, a pool of
@@ -226,6 +242,8 @@ bool SdlBackend::open(std::string* error) {
     return false;
   }
   SDL_StartTextInput();
+  x11_watch(window_);
+  wake_event_ = SDL_RegisterEvents(1);
 
   present_if_changed(true);
   return true;
@@ -234,11 +252,55 @@ bool SdlBackend::open(std::string* error) {
 void SdlBackend::close() {
   if (closed_) return;
   closed_ = true;
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  // Without a connection the thread may be caught in SDL's wake-up call on it: it is left
+  // to end with the process.
+  stop_waker(!x11_display_lost());
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);  // the audio device needs no display
   audio_ = 0;
+  // After the display or the window was lost, nothing more goes through the connection:
+  // the server frees what the process had when its connection closes.
+  x11_give_back(
+      [](void* w) {
+        if (w != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(w));
+        SDL_Quit();
+      },
+      window_);
   window_ = nullptr;
-  SDL_Quit();
+}
+
+void SdlBackend::start_waker() {
+  if (waker_.joinable() || wake_event_ == static_cast<Uint32>(-1) || end_wake_fd() < 0) return;
+  if (::pipe2(waker_stop_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  const int end_fd = end_wake_fd(), stop_fd = waker_stop_[0];
+  const Uint32 type = wake_event_;
+  waker_ = std::thread([end_fd, stop_fd, type] {
+    struct pollfd fds[2] = {{end_fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+    while (::poll(fds, 2, -1) < 0) {
+    }
+    if ((fds[0].revents & POLLIN) == 0) return;
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    SDL_PushEvent(&e);
+  });
+}
+
+void SdlBackend::stop_waker(bool join) {
+  if (!waker_.joinable()) return;
+  [[maybe_unused]] const ssize_t w = ::write(waker_stop_[1], "s", 1);
+  if (join) {
+    waker_.join();
+  } else {
+    waker_.detach();
+  }
+  ::close(waker_stop_[0]);
+  ::close(waker_stop_[1]);
+  waker_stop_[0] = waker_stop_[1] = -1;
+}
+
+void SdlBackend::end_if_window_lost() {
+  if (x11_display_lost()) end_unasked(EndCause::display_lost);
+  if (x11_window_gone()) end_unasked(EndCause::window_destroyed);
 }
 
 // The device is open only while the speaker is in use: an open device, even paused, keeps
@@ -449,13 +511,21 @@ void SdlBackend::handle(const SDL_Event& e) {
       break;
     }
     case SDL_QUIT:
-      // Closing the window asks the program to leave its own way: Esc, to which the editor
-      // answers with its question about the document. Many desktops close a window on
-      // Alt-F4 before the program sees the key; with Alt held this was that key, which is
-      // one of the editor's commands, so it goes to the program as Alt-F4.
-      if ((SDL_GetModState() & KMOD_ALT) != 0) deliver_key(0, 107, true);
-      else deliver_key(27);
+      // Closing the window asks the program to leave its own way: the request, and Esc, so
+      // that whatever is open closes as Esc closes it and the editor then asks its question
+      // about the document. Many desktops close a window on Alt-F4 before the program sees
+      // the key; with Alt held this was that key, which is one of the editor's commands, so
+      // it goes to the program as Alt-F4.
+      if ((SDL_GetModState() & KMOD_ALT) != 0) {
+        deliver_key(0, 107, true);
+      } else {
+        request_close();
+        deliver_key(27);
+      }
       ++delivered_;
+      break;
+    case SDL_SYSWMEVENT:
+      x11_note_event(e.syswm.msg);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -489,7 +559,11 @@ void SdlBackend::wait(int timeout_ms, bool want_input) {
     polls_since_ms_ = clock_ms();
   }
   after_input_poll_ = input_poll;
+  start_waker();
   for (;;) {
+    // An end signal: the core's wait ends the program through its rescue.
+    if (end_pending()) return;
+    end_if_window_lost();
     std::uint64_t now = clock_ms();
     if (!poll || now >= pump_ms_ + kPumpMs) {
       SDL_Event e;

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "core/keyscript.h"
+#include "platform/conio.h"
+#include "platform/program.h"
+#include "screen_grid.h"
 
 namespace {
 
 // The items of a script written out compactly: a key as its byte ("41") or as 0 and its
-// scan code ("0:3B"), wait as "w100", dump as "d:NAME", mouse as "m10,20,1".
+// scan code ("0:3B"), wait as "w100", dump as "d:NAME", mouse as "m10,20,1", close as
+// "close".
 std::string render(const platform::ScriptResult& r) {
   std::string out;
   for (const auto& it : r.items) {
@@ -26,6 +30,9 @@ std::string render(const platform::ScriptResult& r) {
         break;
       case platform::ScriptItem::Kind::mouse:
         std::snprintf(buf, sizeof buf, "m%d,%d,%d", it.x, it.y, it.buttons);
+        break;
+      case platform::ScriptItem::Kind::close:
+        std::snprintf(buf, sizeof buf, "close");
         break;
     }
     out += buf;
@@ -53,6 +60,7 @@ TEST(KeyScript, EveryItemGivesItsKeys) {
       {"Alt-F4 Alt-F5 Alt-F6", "0:6B 0:6C 0:6D"},
       {"Scan-0 Scan-255 0x00 0x7f", "0:00 0:FF 00 7F"},
       {"wait 250 dump first.txt mouse 639 479 3", "w250 d:first.txt m639,479,3"},
+      {"\"ab\" close Enter close", "61 62 close 0D close"},
       {"# a comment line\n  \"x\" # trailing\n\tEnter\r\n", "78 0D"},
       {"", ""},
   };
@@ -93,12 +101,31 @@ TEST(KeyScript, ErrorsNameLineAndColumn) {
       {"Scan-300", "1:1: Scan-N wants a scan code from 0 to 255"},
       {"0xZZ", "1:1: 0xNN wants two hex digits"},
       {"alt-x", "1:1: unknown item 'alt-x'"},
+      {"Close", "1:1: unknown item 'Close'"},
+      {"close5", "1:1: unknown item 'close5'"},
   };
   for (const auto& c : cases) {
     auto r = platform::parse_key_script(c.script);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.script << " gave: " << r.error;
     EXPECT_TRUE(r.items.empty()) << c.script;
   }
+}
+
+// A headless run gives `close` as the sdl back end gives the window's close button: the
+// request, which stays until the program takes it, and Esc.
+class KeyScriptRun : public testing_support::MachineTest {};
+
+TEST_F(KeyScriptRun, CloseIsTheCloseRequestAndEsc) {
+  testing_support::start_headless("\"a\" close \"b\" Esc");
+  EXPECT_EQ(getch(), 'a');
+  EXPECT_FALSE(platform::close_requested());
+  EXPECT_EQ(getch(), 27);
+  EXPECT_TRUE(platform::close_requested());
+  EXPECT_EQ(getch(), 'b');
+  EXPECT_TRUE(platform::close_requested()) << "the request went before the program took it";
+  platform::take_close_request();
+  EXPECT_EQ(getch(), 27);
+  EXPECT_FALSE(platform::close_requested()) << "a plain Esc asked to close";
 }
 
 }  // namespace
