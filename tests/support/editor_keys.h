@@ -15,7 +15,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +46,14 @@ struct ScreenShot {
     for (int i = 0; i < n; ++i) s += static_cast<char>(ch(x + i, y));
     return s;
   }
+  // True when some row holds text from some column on.
+  bool shows(const std::string& text) const {
+    const int n = static_cast<int>(text.size());
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x + n <= 80; ++x)
+        if (bytes(x, y, n) == text) return true;
+    return false;
+  }
 };
 
 struct KeyRun {
@@ -57,6 +68,23 @@ struct KeyRun {
     return n;
   }
 };
+
+// A command read exactly the keys it was given: none more (answered with Esc) and none left.
+inline void expect_exact_keys(const KeyRun& run) {
+  EXPECT_EQ(run.over_reads, 0) << "the command read more keys than it was given";
+  EXPECT_EQ(run.keys_left, 0) << "the command left keys unread";
+}
+
+// A file of the scratch directory, written and read whole, byte for byte; nothing when it
+// cannot be read.
+inline void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+inline std::optional<std::string> read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class KeyFeeder : public platform::Backend {
  public:

@@ -23,6 +23,7 @@
 #include "core/machine.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
+#include "ordinary_user.h"
 
 namespace {
 
@@ -118,37 +119,7 @@ std::string bytes_range(int from, int to) {
   return s;
 }
 
-// Runs body in a child process as an ordinary user, whose permission bits count: uid and
-// gid 65534 when the test runs as root (root reads and writes whatever the bits say), else
-// the user running the test. The current directory must be open to that user. Returns what
-// body returned (0-99), or 255 with *why set when there is no ordinary user to be had here.
-int as_ordinary_user(const std::function<int()>& body, std::string* why) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    *why = "fork failed";
-    return 255;
-  }
-  if (pid == 0) {
-    if (::geteuid() == 0) {
-      const uid_t nobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-          ::setresuid(nobody, nobody, nobody) != 0)
-        ::_exit(200);
-    }
-    ::_exit(body());  // _exit: the parent's handlers and leak checks are not the child's
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-    *why = "the child process did not end normally";
-    return 255;
-  }
-  if (WEXITSTATUS(status) == 200) {
-    *why = "cannot switch to uid 65534 here";
-    return 255;
-  }
-  return WEXITSTATUS(status);
-}
+using testing_support::as_ordinary_user;
 
 // Interrupts every blocking system call, over and over, while it lives: a read from a pipe
 // that waits for more fails with EINTR, which the C library reports as a read error.

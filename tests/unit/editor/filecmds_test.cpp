@@ -32,6 +32,9 @@ namespace {
 
 using testing_support::document_lines;
 using testing_support::editor_invariants;
+using testing_support::expect_exact_keys;
+using testing_support::read_file;
+using testing_support::write_file;
 using testing_support::KeyRun;
 using testing_support::run_keys;
 using testing_support::ScreenShot;
@@ -54,14 +57,6 @@ std::string joined(const Lines& lines) {  // the document file of these lines
   return s;
 }
 
-void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-std::optional<std::string> read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string row_bytes(int x, int y, int n) {  // the screen now
   std::string s;
@@ -80,22 +75,11 @@ std::string padded_name(const std::string& name) {
   return name + std::string(11 - name.size(), ' ');
 }
 
-// Whether a screen shows `line` somewhere.
-bool shows(const ScreenShot& s, const std::string& line) {
-  for (int y = 0; y < 25; ++y)
-    for (int x = 0; x + static_cast<int>(line.size()) <= 80; ++x)
-      if (s.bytes(x, y, static_cast<int>(line.size())) == line) return true;
-  return false;
-}
 
 void set_file_name(const std::string& name) {
   std::snprintf(FileName, sizeof FileName, "%s", name.c_str());
 }
 
-void expect_exact_keys(const KeyRun& run) {
-  EXPECT_EQ(run.over_reads, 0) << "the command read more keys than it was given";
-  EXPECT_EQ(run.keys_left, 0) << "the command left keys unread";
-}
 
 class Files : public testing_support::ScratchDirTest {};
 
@@ -132,8 +116,8 @@ TEST_F(Files, TheListShowsTheDocumentsAndANewNameBeginsAnEmptyDocument) {
   ASSERT_FALSE(run.at_read.empty());
   const ScreenShot& list = run.at_read[0];
   EXPECT_EQ(list.attr(1, 4) >> 4, 6) << "the list window's inside";
-  EXPECT_TRUE(shows(list, kJt + " ")) << "a document named in glyph codes is listed";
-  EXPECT_FALSE(shows(list, "notes.txt"));
+  EXPECT_TRUE(list.shows(kJt + " ")) << "a document named in glyph codes is listed";
+  EXPECT_FALSE(list.shows("notes.txt"));
   EXPECT_EQ(list.bytes(41, 3, 12), kListFilesPrompt) << "the entry at (40, 2)";
 
   EXPECT_STREQ(FileName, kPtm.c_str());
@@ -188,7 +172,7 @@ TEST_F(Files, AFileTooLongForTheLineCountersIsRefused) {
   set_file_name(kJt);
   const KeyRun run = run_keys("\"ptm\" Enter Esc", [] { OpenFile(); });
   expect_exact_keys(run);
-  EXPECT_TRUE(shows(run.at_read.back(), kTooManyLinesLine));
+  EXPECT_TRUE(run.at_read.back().shows(kTooManyLinesLine));
   EXPECT_TRUE(document_lines().empty());
   EXPECT_STREQ(FileName, kJt.c_str()) << "saving must not write the empty document over it";
   EXPECT_EQ(name_field(), padded_name(kJt));
@@ -234,9 +218,9 @@ TEST_F(Files, F9IntoADirectoryThatDoesNotExistReportsItAndKeepsTheName) {
   const KeyRun run = run_keys("\"p/t\" Enter Esc", [] { EXPECT_EQ(SaveFileNew(), 0); });
   expect_exact_keys(run);  // the message box waited for its Esc
   const ScreenShot& box = run.at_read.back();
-  EXPECT_TRUE(shows(box, kSaveFailedLine));
-  EXPECT_TRUE(shows(box, "\xF0/\xF4"));
-  EXPECT_TRUE(shows(box, kStillInMemoryLine));
+  EXPECT_TRUE(box.shows(kSaveFailedLine));
+  EXPECT_TRUE(box.shows("\xF0/\xF4"));
+  EXPECT_TRUE(box.shows(kStillInMemoryLine));
   EXPECT_STREQ(FileName, kPtm.c_str());
   EXPECT_EQ(name_field(), padded_name(kPtm));
   EXPECT_EQ(read_file(kPtm), "old");
@@ -273,7 +257,7 @@ TEST_F(Files, SaveFile) {
       EXPECT_EQ(read_file(c.saved_as), "a\r\n\r\nb");
     }
     if (c.result == 0) {
-      EXPECT_TRUE(shows(run.at_read.back(), kSaveFailedLine));
+      EXPECT_TRUE(run.at_read.back().shows(kSaveFailedLine));
     }
     EXPECT_EQ(document_lines(), (Lines{"a", "", "b"}));
     EXPECT_EQ(editor_invariants(), "");
@@ -367,7 +351,7 @@ TEST_F(Files, AltNPastTheLineLimitIsRefusedWithAMessage) {
   start_editor(numbered(kMaxDocumentLines - 2));
   const KeyRun run = run_keys("\"jt\" Enter Esc", [] { InsertFile(); });
   expect_exact_keys(run);
-  EXPECT_TRUE(shows(run.at_read.back(), kTooManyLinesLine));
+  EXPECT_TRUE(run.at_read.back().shows(kTooManyLinesLine));
   EXPECT_EQ(T.RetTotalLines(), kMaxDocumentLines - 2);
   EXPECT_EQ(editor_invariants(), "");
 }

@@ -28,6 +28,9 @@ namespace {
 
 using testing_support::document_lines;
 using testing_support::editor_invariants;
+using testing_support::expect_exact_keys;
+using testing_support::read_file;
+using testing_support::write_file;
 using testing_support::KeyRun;
 using testing_support::run_keys;
 using testing_support::ScreenShot;
@@ -38,30 +41,12 @@ using Lines = std::vector<std::string>;
 const std::string kDoc = "\xF0\xF4\xED";  // what "ptm" types: the document's name
 const std::string kRecovery = "." + kDoc + ".sav";
 
-void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-std::optional<std::string> read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 bool exists(const std::string& name) {
   struct stat st;
   return ::lstat(name.c_str(), &st) == 0;
 }
-bool shows(const ScreenShot& s, const std::string& line) {
-  for (int y = 0; y < 25; ++y)
-    for (int x = 0; x + static_cast<int>(line.size()) <= 80; ++x)
-      if (s.bytes(x, y, static_cast<int>(line.size())) == line) return true;
-  return false;
-}
 void name_document(const std::string& name) {
   std::snprintf(FileName, sizeof FileName, "%s", name.c_str());
-}
-void expect_exact_keys(const KeyRun& run) {
-  EXPECT_EQ(run.over_reads, 0) << "the command read more keys than it was given";
-  EXPECT_EQ(run.keys_left, 0) << "the command left keys unread";
 }
 
 class Recovery : public testing_support::ScratchDirTest {
@@ -207,9 +192,9 @@ TEST_F(Recovery, ASaveThatFailsAtLeavingKeepsTheTextAndAsksTwiceBeforeLeaving) {
   expect_exact_keys(run);
   EXPECT_EQ(left, 0);
   ASSERT_FALSE(run.at_read.empty());
-  EXPECT_TRUE(shows(run.at_read[0], kSaveFailedLine));
-  EXPECT_TRUE(shows(run.at_read[0], kTextKeptLine));
-  EXPECT_TRUE(shows(run.at_read[0], kLeaveOrEditLine));
+  EXPECT_TRUE(run.at_read[0].shows(kSaveFailedLine));
+  EXPECT_TRUE(run.at_read[0].shows(kTextKeptLine));
+  EXPECT_TRUE(run.at_read[0].shows(kLeaveOrEditLine));
   EXPECT_EQ(read_file(kept_elsewhere()), "text");
   EXPECT_EQ(document_lines(), (Lines{"text"}));
 
@@ -218,7 +203,7 @@ TEST_F(Recovery, ASaveThatFailsAtLeavingKeepsTheTextAndAsksTwiceBeforeLeaving) {
   expect_exact_keys(run);
   EXPECT_EQ(left, 0);
   ASSERT_EQ(run.at_read.size(), 2u);
-  EXPECT_TRUE(shows(run.at_read[1], kLeaveUnsavedQuestion));
+  EXPECT_TRUE(run.at_read[1].shows(kLeaveUnsavedQuestion));
 
   // A twice: the editor may end, the copy stays for the next start.
   run = run_keys("\"a\" \"A\"", [&] { left = LeaveDocument(); });
@@ -236,7 +221,7 @@ TEST_F(Recovery, TheNextOpeningOffersTheCopyAndTakesIt) {
   const KeyRun run = run_keys("Esc \"a\"", [] { OpenFile(); });
   expect_exact_keys(run);
   ASSERT_EQ(run.at_read.size(), 2u);
-  EXPECT_TRUE(shows(run.at_read[1], kRecoveryExistsLine));
+  EXPECT_TRUE(run.at_read[1].shows(kRecoveryExistsLine));
   EXPECT_EQ(document_lines(), (Lines{"unsaved", "text"}));
   EXPECT_EQ(T.RetTotalLines(), 2);
   EXPECT_EQ(editor_invariants(), "");
@@ -255,8 +240,8 @@ TEST_F(Recovery, ACopyNotTakenIsKeptUnderAVisibleName) {
   const KeyRun run = run_keys("Esc Enter Esc", [] { OpenFile(); });
   expect_exact_keys(run);
   ASSERT_EQ(run.at_read.size(), 3u);
-  EXPECT_TRUE(shows(run.at_read[2], kRecoveryKeptLine));
-  EXPECT_TRUE(shows(run.at_read[2], kDoc + ".sa1"));
+  EXPECT_TRUE(run.at_read[2].shows(kRecoveryKeptLine));
+  EXPECT_TRUE(run.at_read[2].shows(kDoc + ".sa1"));
   EXPECT_EQ(document_lines(), (Lines{"saved"}));
   EXPECT_FALSE(exists(kRecovery));
   EXPECT_EQ(read_file(kDoc + ".sa1"), "unsaved");
@@ -274,7 +259,7 @@ TEST_F(Recovery, ADocumentThatCannotBeReadIsNotTakenOver) {
   KeyRun run = run_keys("\"ptm\" Enter Esc", [] { OpenFile(); });
   expect_exact_keys(run);
   ASSERT_FALSE(run.at_read.empty());
-  EXPECT_TRUE(shows(run.at_read.back(), kCannotReadLine));
+  EXPECT_TRUE(run.at_read.back().shows(kCannotReadLine));
   EXPECT_STREQ(FileName, "\xEA\xF4") << "the document keeps the name it had";
   EXPECT_TRUE(document_lines().empty());
 
@@ -283,7 +268,7 @@ TEST_F(Recovery, ADocumentThatCannotBeReadIsNotTakenOver) {
   name_document(kDoc);
   run = run_keys("Esc Esc", [] { OpenFile(); });
   expect_exact_keys(run);
-  EXPECT_TRUE(shows(run.at_read.back(), kCannotReadLine));
+  EXPECT_TRUE(run.at_read.back().shows(kCannotReadLine));
   EXPECT_STREQ(FileName, "");
 }
 
@@ -295,7 +280,7 @@ TEST_F(Recovery, OpeningSaysHowManyLinesTheReaderChangedAndLeavingDoesNotWriteTh
   const KeyRun run = run_keys("Esc Esc", [] { OpenFile(); });
   expect_exact_keys(run);
   ASSERT_EQ(run.at_read.size(), 2u);
-  EXPECT_TRUE(shows(run.at_read[1], std::string("2 ") + kReadChangedLine));
+  EXPECT_TRUE(run.at_read[1].shows(std::string("2 ") + kReadChangedLine));
   EXPECT_EQ(T.RetTotalLines(), 5);
   EXPECT_EQ(LeaveDocument(), 1);
   EXPECT_EQ(read_file(kDoc), file) << "opened and left unchanged: the file is not rewritten";

@@ -308,14 +308,6 @@ TEST_F(Search, TheStatusRowShowsEachStopsLineAndColumn) {
   }
 }
 
-// True when some row of the screen holds text from some column on.
-bool shows(const ScreenShot& s, const std::string& text) {
-  const int n = static_cast<int>(text.size());
-  for (int y = 0; y < 25; ++y)
-    for (int x = 0; x + n <= 80; ++x)
-      if (s.bytes(x, y, n) == text) return true;
-  return false;
-}
 
 // Matches left as they were because their replacement would not fit are counted, and the
 // count is told in a message box at the end; a replacement that left none shows no box.
@@ -350,8 +342,8 @@ TEST_F(Search, AReplacementSaysHowManyMatchesItLeftForWantOfRoom) {
     EXPECT_EQ(run.keys_left, 0);
     EXPECT_EQ(document_lines(), c.after);
     const std::string count = std::string(kNotReplacedLine) + std::to_string(c.left);
-    EXPECT_EQ(shows(run.at_read.back(), count), c.left > 0);
-    EXPECT_EQ(shows(run.at_read.back(), kPressEscLine), c.left > 0);
+    EXPECT_EQ(run.at_read.back().shows(count), c.left > 0);
+    EXPECT_EQ(run.at_read.back().shows(kPressEscLine), c.left > 0);
     EXPECT_EQ(run.at_read.back().bytes(3, 3, 29), kFrameEdge) << "the frame is restored first";
     EXPECT_EQ(frame_top(), kFrameEdge);
     EXPECT_EQ(editor_invariants(), "");

@@ -993,22 +993,14 @@ TEST(MenuTexts, TheBadFileNameLineReadsAsWritten) {
   for (unsigned char b : bytes_of(kBadFileNameLine)) EXPECT_TRUE(typeable(b)) << hex({b});
 }
 
-// True when some row of the screen holds text from some column on.
-bool shows(const ScreenShot& s, const std::string& text) {
-  const int n = static_cast<int>(text.size());
-  for (int y = 0; y < 25; ++y)
-    for (int x = 0; x + n <= 80; ++x)
-      if (s.bytes(x, y, n) == text) return true;
-  return false;
-}
 
 TEST_F(MenuMan, ShowBadFileNameSaysSoUntilEsc) {
   fill_pattern();
   const Page before = page();
   const KeyRun run = keys("Enter Esc", [] { ShowBadFileName(); });
   ASSERT_EQ(run.at_read.size(), 2u);
-  EXPECT_TRUE(shows(run.at_read[0], kBadFileNameLine));
-  EXPECT_TRUE(shows(run.at_read[0], kPressEscLine));
+  EXPECT_TRUE(run.at_read[0].shows(kBadFileNameLine));
+  EXPECT_TRUE(run.at_read[0].shows(kPressEscLine));
   EXPECT_EQ(run.tones, low_beep());
   EXPECT_EQ(page_diff(before, page()), "");
 }
@@ -1039,7 +1031,7 @@ TEST_F(MenuMan, RenameAndRemoveRefuseANameThatCannotBeAFileName) {
     const Page before = page();
     const KeyRun run = keys(c.keys, [&] { EXPECT_EQ(c.command(), 0); });
     ASSERT_EQ(run.at_read.size(), c.box_read + 1);
-    EXPECT_TRUE(shows(run.at_read[c.box_read], kBadFileNameLine));
+    EXPECT_TRUE(run.at_read[c.box_read].shows(kBadFileNameLine));
     EXPECT_EQ(files(), std::vector<std::string>{kKaa});
     EXPECT_EQ(page_diff(before, page()), "");
   }

@@ -24,6 +24,7 @@
 #include "core/options.h"
 #include "platform/dos.h"
 #include "screen_grid.h"
+#include "ordinary_user.h"
 
 namespace {
 
@@ -85,37 +86,7 @@ std::string printable(const std::string& s) {
   return out;
 }
 
-// Runs body in a child process as an ordinary user, whose permission bits count: uid and
-// gid 65534 when the test runs as root (root writes whatever the bits say), else the user
-// running the test. Returns what body returned (0-99), or 255 with *why set when there is no
-// ordinary user to be had here.
-int as_ordinary_user(const std::function<int()>& body, std::string* why) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    *why = "fork failed";
-    return 255;
-  }
-  if (pid == 0) {
-    if (::geteuid() == 0) {
-      const uid_t nobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-          ::setresuid(nobody, nobody, nobody) != 0)
-        ::_exit(200);
-    }
-    ::_exit(body());  // _exit: the parent's handlers and leak checks are not the child's
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-    *why = "the child process did not end normally";
-    return 255;
-  }
-  if (WEXITSTATUS(status) == 200) {
-    *why = "cannot switch to uid 65534 here";
-    return 255;
-  }
-  return WEXITSTATUS(status);
-}
+using testing_support::as_ordinary_user;
 
 // Sets the umask for the life of the object.
 class Umask {
