@@ -272,10 +272,9 @@ int EditKey(MenuBar& M, int ch) {
 
 void entertext(MenuBar M) {
   for (;;) {
-    // A close of the window that a prompt or a menu took as its Esc (cancelling what was
-    // open) still asks whether to leave; keys already typed are taken first, the close's own
-    // Esc among them when nothing took it.
-    const int ch = platform::close_requested() && !kbhit() ? 27 : getch();
+    // A close of the window whose Esc a prompt or a menu took (cancelling what was open)
+    // still asks whether to leave.
+    const int ch = platform::close_requested() ? 27 : getch();
     if (!EditKey(M, ch)) return;
   }
 }

@@ -263,6 +263,9 @@ int getch() {
   }
   const unsigned char b = q.front();
   q.pop_front();
+  // Read, the Esc of a window's close is what tells the program a close was asked for.
+  auto& kb = platform::machine().keyboard;
+  if (kb.close_esc >= 0) --kb.close_esc;
   return b;
 }
 

@@ -121,7 +121,10 @@ void end_unasked(EndCause cause, int signal_number) {
   std::exit(end_status(cause, signal_number));
 }
 
-void request_close() { g_close = true; }
+void request_close() {
+  g_close = true;
+  machine().keyboard.close_esc_expected = true;
+}
 
 int idle_ms() { return g_idle_ms; }
 bool has_idle_handler() { return g_idle != nullptr && g_idle_ms > 0; }
@@ -136,14 +139,24 @@ void shutdown_backend() {
 }
 
 void set_rescue_handler(RescueHandler handler) { g_rescue = handler; }
+bool has_rescue_handler() { return g_rescue != nullptr; }
 
 void set_idle_handler(int idle_ms, IdleHandler handler) {
   g_idle_ms = idle_ms;
   g_idle = handler;
 }
 
-bool close_requested() { return g_close; }
-void take_close_request() { g_close = false; }
+bool close_requested() { return g_close && machine().keyboard.close_esc < 0; }
+
+void take_close_request() {
+  g_close = false;
+  auto& kb = machine().keyboard;
+  kb.close_esc_expected = false;
+  // Its Esc, not read yet, goes with it: it would answer the question the program asks now.
+  if (kb.close_esc >= 0 && static_cast<std::size_t>(kb.close_esc) < kb.queue.size())
+    kb.queue.erase(kb.queue.begin() + kb.close_esc);
+  kb.close_esc = -1;
+}
 
 std::string rescue_directory() {
   std::string base;

@@ -38,6 +38,10 @@ bool rescuing();
 // The window's close button: remembered for close_requested().
 void request_close();
 
+// Whether the program set a rescue handler: a back end that tells the user how to end the
+// program from where it is held says what becomes of the work.
+bool has_rescue_handler();
+
 // The idle handler as set, for the core's wait.
 int idle_ms();
 void run_idle_handler();

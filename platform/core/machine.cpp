@@ -24,7 +24,12 @@ Backend* backend() { return the_backend.get(); }
 void set_backend(std::unique_ptr<Backend> b) { the_backend = std::move(b); }
 
 void deliver_key(unsigned char first, unsigned char scan, bool extended) {
-  auto& q = the_machine.keyboard.queue;
+  auto& kb = the_machine.keyboard;
+  auto& q = kb.queue;
+  if (!extended && first == 27 && kb.close_esc_expected) {
+    kb.close_esc_expected = false;
+    kb.close_esc = static_cast<int>(q.size());
+  }
   q.push_back(extended ? 0 : first);
   if (extended) q.push_back(scan);
 }

@@ -62,6 +62,10 @@ struct MouseState {
 // The keyboard: bytes as getch hands them out (0 then the scan code for extended keys).
 struct KeyboardState {
   std::deque<unsigned char> queue;  // bytes delivered by the back end, not yet read
+  // The Esc that comes with a window's close: the next Esc delivered is it (expected), and
+  // where it waits in the queue (-1 once read, or when there is none).
+  bool close_esc_expected = false;
+  int close_esc = -1;
 };
 
 // The speaker.

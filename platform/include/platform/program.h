@@ -32,9 +32,11 @@ using IdleHandler = void (*)();
 void set_idle_handler(int idle_ms, IdleHandler handler);
 
 // The user asked the window to close. The platform delivers Esc as well, so that whatever
-// is open closes the way Esc closes it; a reader for which Esc would confirm something (a
-// text entry that keeps what was typed) asks here and cancels instead. The request stays
-// until the program takes it, which it does when it asks its own question about leaving.
+// is open closes the way Esc closes it; close_requested() is true once that Esc has been
+// read, so that a reader for which Esc would confirm something (a text entry that keeps what
+// was typed) asks here and cancels instead. The request stays until the program takes it,
+// which it does when it asks its own question about leaving; taking it also drops its Esc
+// if nothing has read it yet.
 bool close_requested();
 void take_close_request();
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ending.h"
 #include "core/machine.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 #include "platform/sound.h"
 #include "platform/textpage.h"
 #include "screen_grid.h"
@@ -285,6 +287,36 @@ TEST_F(ConsoleTest, ScanfWithoutANumberConvertsNothing) {
   int n = 7;
   EXPECT_EQ(dos::scanf("%d", &n), 0);
   EXPECT_EQ(n, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A window's close comes as a request and an Esc. The request counts once that Esc has been
+// read (a prompt took it and must cancel); taken, it drops its Esc if nothing read it yet, so
+// that the question the program then asks waits for a real key, and keys typed before the
+// close are kept.
+TEST_F(ConsoleTest, AClosesEscTellsTheCloseOnceReadAndGoesWithTheRequest) {
+  platform::deliver_key('x');
+  platform::request_close();
+  platform::deliver_key(27);
+  platform::deliver_key('y');
+  EXPECT_FALSE(platform::close_requested()) << "its Esc is not read yet";
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_FALSE(platform::close_requested());
+  platform::take_close_request();
+  EXPECT_FALSE(platform::close_requested());
+  EXPECT_EQ(getch(), 'y') << "the close's Esc went with the request, the key after it stays";
+
+  platform::request_close();
+  platform::deliver_key(27);
+  EXPECT_EQ(getch(), 27);
+  EXPECT_TRUE(platform::close_requested()) << "read: a prompt took it as its Esc";
+  platform::deliver_key(27);  // an Esc the user typed is an Esc
+  platform::take_close_request();
+  EXPECT_FALSE(platform::close_requested());
+  EXPECT_EQ(getch(), 27);
 }
 
 }  // namespace
