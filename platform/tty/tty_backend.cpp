@@ -7,10 +7,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/ending.h"
 #include "core/machine.h"
@@ -231,17 +234,65 @@ void TtyBackend::show() {
   std::memcpy(shown_cursor_, cursor, sizeof cursor);
 }
 
+// The words joined by spaces into lines of at most width characters; a word longer than
+// that is cut.
+std::vector<std::string> wrap_words(const std::vector<std::string>& words, std::size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    while (line.size() > width) {
+      lines.push_back(line.substr(0, width));
+      line.erase(0, width);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The words of text, split at its spaces.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i <= text.size();) {
+    const std::size_t end = std::min(text.find(' ', i), text.size());
+    if (end > i) words.push_back(text.substr(i, end - i));
+    i = end + 1;
+  }
+  return words;
+}
+
 void TtyBackend::show_too_small() {
   if (small_shown_) return;
   small_shown_ = true;
   const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
-  std::string line = "Oruvel needs a terminal of at least 80 x 25; this one is " + size +
-                     ". Enlarge it, or press Ctrl-C to end.";
-  if (line.size() > static_cast<std::size_t>(columns_))
-    line = "Needs 80 x 25, has " + size + ": enlarge, or Ctrl-C";
-  if (line.size() > static_cast<std::size_t>(columns_))
-    line.resize(static_cast<std::size_t>(columns_));
-  const std::string out = "\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + line;
+  // Ctrl-C ends the program at once, as an interrupt signal does: not its own way out, so
+  // the document is not saved; the rescue keeps what it can.
+  const std::string end =
+      has_rescue_handler() ? "press Ctrl-C to end the program at once, its unsaved work kept in "
+                             "a recovery file."
+                           : "press Ctrl-C to end the program at once, without saving.";
+  const auto width = static_cast<std::size_t>(columns_);
+  // A size is one word: "80 x 25" never breaks.
+  std::vector<std::string> words = words_of("Oruvel needs a terminal of at least");
+  words.push_back("80 x 25;");
+  for (std::string& w : words_of("this one is")) words.push_back(std::move(w));
+  words.push_back(size + ".");
+  for (std::string& w : words_of("Enlarge it, or " + end)) words.push_back(std::move(w));
+  std::vector<std::string> lines = wrap_words(words, width);
+  if (lines.size() > static_cast<std::size_t>(rows_))
+    lines = wrap_words({"Needs", "80 x 25,", "has", size + ":", "enlarge,", "or", "Ctrl-C",
+                        "ends", "now"},
+                       width);
+  if (lines.size() > static_cast<std::size_t>(rows_)) lines.resize(static_cast<std::size_t>(rows_));
+  std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+  for (std::size_t y = 0; y < lines.size(); ++y)
+    out += "\x1b[" + std::to_string(y + 1) + "H" + lines[y];
   write_raw(out.data(), out.size());
   state_ = TermState{};
 }
@@ -251,7 +302,7 @@ bool TtyBackend::decode_pending(bool timed_out, bool deliver) {
   pending_.erase(0, d.consumed);
   if (!deliver) {
     // Held by a terminal too small to show the program, the user has one way out: Ctrl-C
-    // ends it as an interrupt would, with the work kept.
+    // ends it as an interrupt signal does, through the rescue.
     for (const TerminalKey& k : d.keys)
       if (!k.extended && k.first == 3) end_unasked(EndCause::signal, SIGINT);
     return false;
