@@ -80,7 +80,8 @@ void Intro() {
 
 void ScreenInfo() {
   MenuBar(0, 1, 15, 4, 15, 4, kStatusCaption);
-  MenuBar(1, 25, 14, 0, 4, 53, kIdleStatusMessage);
+  // The title where a closing menu's idle status text puts it too, so that it never moves.
+  MenuBar(1, kIdleStatusColumn - 1, 14, 0, 4, 53, kIdleStatusMessage);
   ShowFileName();
 }
 
