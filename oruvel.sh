@@ -12,10 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the build and the tests need, by Debian package name.
-# (libsdl2-dev for the window; tmux and python3 run the terminal back end's test in a real
-# terminal; xvfb, xdotool, x11-apps and imagemagick run the window's test on a virtual display.)
+# (libsdl2-dev for the window, and libx11-dev, which it brings along, for what the window
+# does when its display is lost and for the window test's helper; tmux and python3 run the
+# terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and imagemagick run
+# the window's test on a virtual display.)
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev zlib1g-dev libsdl2-dev tmux python3 xvfb xdotool x11-apps imagemagick)
+          libpng-dev zlib1g-dev libsdl2-dev libx11-dev tmux python3 xvfb xdotool x11-apps
+          imagemagick)
 
 install_missing() {
   local missing=()
