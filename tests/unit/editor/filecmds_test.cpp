@@ -1,7 +1,7 @@
 // The file commands, each run in a scratch directory with its keys from a script, asserting
 // the files on disk, the document, the counters, the text window and the status row
-// together. Document names are glyph codes, typed phonetically as a user types them: p, t and
-// m give the bare consonants F0 F4 ED, j and t give EA F4.
+// together. Document names are glyph codes, typed through the key layout as a user types
+// them: p, t and m give the bare consonants F0 F4 ED, j and t give EA F4.
 #include "filecmds.h"
 
 #include <gtest/gtest.h>
