@@ -18,8 +18,8 @@ namespace {
 const unsigned char kBlank[] = {' ', 0};
 const unsigned char kEnd[] = {0};
 
-// Title: "Oruvel", "Tamil-English word processor", "You can type Tamil phonetically on an
-// ordinary keyboard", "Write Tamil and English mixed in one line", "Tamil letters show
+// Title: "Oruvel", "Tamil-English word processor", "You can type Tamil on an ordinary
+// keyboard", "Write Tamil and English mixed in one line", "Tamil letters show
 // clearly on the screen", "Prints beautifully in fonts of its own", "Fit for writing
 // letters, essays and poems", "This is free software", "Anyone may use, share and change
 // it", "Press any key to begin".
@@ -42,11 +42,8 @@ const unsigned char kTitleTyping[] = {
     // விசைப்பலகையில்  வி சை (ை ச) ப் ப ல கை (ை க) யி ல்
     0xA7, 0xDA, 0x87, 0xE8, 0xB3, 0xF0, 0xEC, 0x87, 0xEA, 0xE9, 0xDA, 0xA6,
     ' ',
-    // தமிழை  த மி ழை (ை ழ)
-    0xF4, 0xED, 0xDA, 0x87, 0xC2, 0xEF,
-    ' ',
-    // ஒலிப்படி  ஒ லி ப் ப டி
-    0xF6, 0xEC, 0xDA, 0xB3, 0xF0, 0x82,
+    // தமிழைத்  த மி ழை (ை ழ) த்
+    0xF4, 0xED, 0xDA, 0x87, 0xC2, 0xEF, 0xB1,
     ' ',
     // தட்டச்சு  த ட் ட ச் சு
     0xF4, 0xAE, 0xE7, 0xAC, 0x8E,

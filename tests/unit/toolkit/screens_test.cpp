@@ -38,7 +38,7 @@ const char* const kTitleWant[15] = {
     " ",
     "தமிழ் - ஆங்கிலச் சொல் செயலி",  // Tamil-English word processor
     " ",
-    "சாதாரண விசைப்பலகையில் தமிழை ஒலிப்படி தட்டச்சு செய்யலாம்",  // type Tamil phonetically
+    "சாதாரண விசைப்பலகையில் தமிழைத் தட்டச்சு செய்யலாம்",  // type Tamil on an ordinary keyboard
     "ஒரே வரியில் தமிழும் ஆங்கிலமும் கலந்து எழுதலாம்",  // Tamil and English in one line
     "திரையில் தமிழ் எழுத்துகள் தெளிவாகத் தெரியும்",  // Tamil letters clear on the screen
     "தனக்கே உரிய எழுத்துருக்களில் அழகாக அச்சிடும்",  // prints in fonts of its own
