@@ -86,6 +86,52 @@ Picture stack(const Picture& top, const Picture& bottom) {
   return p;
 }
 
+// Side by side.
+Picture beside(const Picture& left, const Picture& right) {
+  Picture p;
+  p.width = left.width + right.width;
+  p.height = std::max(left.height, right.height);
+  p.argb.assign(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height),
+                0xFF000000u);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const Picture& from = x < left.width ? left : right;
+      const int fx = x < left.width ? x : x - left.width;
+      if (y < from.height) {
+        p.argb[static_cast<std::size_t>(y * p.width + x)] =
+            from.argb[static_cast<std::size_t>(y * from.width + fx)];
+      }
+    }
+  }
+  return p;
+}
+
+// The outline font's renderings of every code (grey levels 0-9), the same the font's tests
+// compare with: what the outline font shows when squeezed into the font's own cells.
+constexpr int kRecords = 110;
+const unsigned char kReference[kRecords][platform::kCellHeight][platform::kCellWidth] = {
+#include "tamil_font_reference.inc"
+};
+
+// Loads the renderings over the font, ink where the coverage reaches a half, in the same
+// runs of codes as replace_char.
+void load_reference() {
+  static unsigned char records[kRecords][32];
+  for (int i = 0; i < kRecords; ++i) {
+    for (int y = 0; y < platform::kCellHeight; ++y) {
+      unsigned char bits = 0;
+      for (int x = 0; x < platform::kCellWidth; ++x) {
+        if (kReference[i][y][x] >= 5) bits = static_cast<unsigned char>(bits | 0x80 >> x);
+      }
+      records[i][y] = bits;
+    }
+  }
+  intr_rep(records, 58, 128);
+  intr_rep(records + 58, 6, 189);
+  intr_rep(records + 64, 16, 208);
+  intr_rep(records + 80, 30, 225);
+}
+
 // Codes of text, or false with the message set.
 bool codes_of(std::string_view text, std::string* codes, std::string* error) {
   return to_glyph_codes(text, codes, error);
@@ -232,6 +278,80 @@ bool words_picture(Picture* out, std::string* error) {
     ++y;
   }
   *out = stack(first, render_page(kTextColumns, y));
+  return true;
+}
+
+bool compare_picture(Picture* out, std::string* error) {
+  // Every syllable the code space writes: the glyphs that read as something alone, then the
+  // multi-code syllables, each followed by a blank so that no two touch.
+  std::vector<std::string> items;
+  for (int c = 128; c < 256; ++c) {
+    if (platform::tamil_glyph(static_cast<unsigned char>(c)).utf8[0] != 0) {
+      items.push_back(std::string(1, static_cast<char>(c)));
+    }
+  }
+  for (const platform::TamilSyllable& s : platform::tamil_syllables()) {
+    items.push_back(std::string(reinterpret_cast<const char*>(s.bytes),
+                                static_cast<std::size_t>(s.length)));
+  }
+  // clang-format off
+  static const char* const kLines[] = {
+      "தமிழ் ஒரு செம்மொழி யாதும் ஊரே",
+      "மண்ணுக்கு வாழைப்பழம் வெள்ளை",
+      "அவன் அவள் வலை மலை இலை கிளி",
+      "இனிமை ஞாயிறு ஜன்னல் ஸ்ரீ ஹரி",
+      "கூட்டம் பூக்கள் நூல் தூக்கம்",
+      "ஷண்முகம் ஸுகம் ணூ ழூ ளூ ழு ணு",
+      "காணி நீலம் வீடு பிள்ளை மீன்",
+  };
+  // clang-format on
+  // The picture's rows of text (blank rows between, as glyphs reach from scan line 1 to 15
+  // and would touch), laid out in a half of kHalf columns; drawn a page at a time once
+  // with each font and the halves set side by side.
+  constexpr int kHalf = 40;
+  constexpr int kLeft = 1;
+  constexpr int kRight = kHalf - 1;
+  std::vector<std::string> rows(2);  // the titles go on the first
+  std::string row;
+  for (const std::string& item : items) {
+    if (kLeft + static_cast<int>(row.size() + item.size()) > kRight) {
+      rows.push_back(row);
+      rows.emplace_back();
+      row.clear();
+    }
+    row += item + " ";
+  }
+  rows.push_back(row);
+  rows.emplace_back();
+  for (const char* text : kLines) {
+    std::string codes;
+    if (!codes_of(text, &codes, error)) return false;
+    if (kLeft + static_cast<int>(codes.size()) > kRight) {
+      *error = std::string("the line \"") + text + "\" is too long for the picture";
+      return false;
+    }
+    rows.emplace_back();
+    rows.push_back(codes);
+  }
+  const auto page = [&](std::size_t first, std::size_t count, bool reference) {
+    clear_page();
+    if (reference) load_reference();
+    for (std::size_t r = first; r < first + count; ++r) {
+      write(kLeft, static_cast<int>(r - first), rows[r], kGlyph);
+    }
+    if (first == 0) {
+      write(kLeft, 0, reference ? "Noto Sans Tamil in the same cells" : "This font, 8 x 16",
+            kTitle);
+    }
+    return render_page(kHalf, static_cast<int>(count));
+  };
+  Picture all;
+  for (std::size_t first = 0; first < rows.size(); first += kTextRows - 1) {
+    const std::size_t count = std::min<std::size_t>(kTextRows - 1, rows.size() - first);
+    const Picture both = beside(page(first, count, false), page(first, count, true));
+    all = first == 0 ? both : stack(all, both);
+  }
+  *out = all;
   return true;
 }
 

@@ -1,6 +1,8 @@
 // Pictures of the Tamil screen font for whoever judges its glyphs: the whole character set
 // as the screen shows it while the font is loaded (docs/tamil-font.png), and real words and
-// every consonant with every vowel sign on the screen (docs/tamil-font-words.png). Drawn
+// every consonant with every vowel sign on the screen (docs/tamil-font-words.png), and every
+// syllable of the code space and a few lines of words, the font beside the outline font it
+// was drawn from squeezed into the same cells (docs/tamil-font-compare.png). Drawn
 // through the platform's own text-page rendering, so that they show exactly what a user
 // sees. The tamil_font_sheet program writes them; the font's tests check that the committed
 // pictures still show the current font.
@@ -30,10 +32,12 @@ struct Picture {
 // message, when a text of the pictures cannot be written in glyph codes.
 bool charset_picture(Picture* out, std::string* error);
 bool words_picture(Picture* out, std::string* error);
+bool compare_picture(Picture* out, std::string* error);
 
 // The file names under docs/ and the scale they are drawn at (pixels per screen pixel).
 constexpr const char* kCharsetFile = "tamil-font.png";
 constexpr const char* kWordsFile = "tamil-font-words.png";
+constexpr const char* kCompareFile = "tamil-font-compare.png";
 constexpr int kScale = 2;
 
 }  // namespace font_sheet

@@ -41,7 +41,8 @@ TEST_F(FontSheetTest, TheCommittedPicturesShowTheFontAsItIsNow) {
     bool (*draw)(font_sheet::Picture*, std::string*);
   };
   const Item items[] = {{font_sheet::kCharsetFile, font_sheet::charset_picture},
-                        {font_sheet::kWordsFile, font_sheet::words_picture}};
+                        {font_sheet::kWordsFile, font_sheet::words_picture},
+                      {font_sheet::kCompareFile, font_sheet::compare_picture}};
   for (const Item& item : items) {
     font_sheet::Picture now;
     std::string error;

@@ -1,7 +1,7 @@
 // tamil_font_sheet: draws the pictures of the Tamil screen font that docs/ keeps, for
 // whoever judges the glyphs (see font_sheet.h). Run it after changing data/tamil-font.txt:
 //   tamil_font_sheet docs
-// writes docs/tamil-font.png and docs/tamil-font-words.png.
+// writes docs/tamil-font.png, docs/tamil-font-words.png and docs/tamil-font-compare.png.
 #include <cstdio>
 #include <string>
 
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     bool (*draw)(font_sheet::Picture*, std::string*);
   };
   const Item items[] = {{font_sheet::kCharsetFile, font_sheet::charset_picture},
-                        {font_sheet::kWordsFile, font_sheet::words_picture}};
+                        {font_sheet::kWordsFile, font_sheet::words_picture},
+                      {font_sheet::kCompareFile, font_sheet::compare_picture}};
   for (const Item& item : items) {
     font_sheet::Picture p;
     std::string error;
