@@ -1,14 +1,19 @@
 #include "tty/tty_backend.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cwchar>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +164,52 @@ std::uint64_t monotonic_ms() {
          static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+// How long a terminal may take to answer the first width sample's position request, and
+// each later one; a terminal that does not answer gets the C library's widths. The whole
+// measurement never takes longer than the last limit.
+constexpr std::uint64_t kFirstAnswerMs = 500;
+constexpr std::uint64_t kNextAnswerMs = 250;
+constexpr std::uint64_t kMeasureMs = 3000;
+// After a measurement cut short, late answers may still come: they are not keys.
+constexpr std::uint64_t kLateAnswersMs = 1500;
+
+// The columns the C library gives text, in the user's locale or, when that is not UTF-8,
+// in C.UTF-8 (the locale of the thread only for the call: the program's stays as it is).
+// One column a code point where neither is to be had.
+int c_library_width(const std::string& text) {
+  int points = 0;
+  for (char c : text) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  static const locale_t utf8 = [] {
+    locale_t l = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (l != static_cast<locale_t>(0) && std::strcmp(::nl_langinfo_l(CODESET, l), "UTF-8") != 0) {
+      ::freelocale(l);
+      l = static_cast<locale_t>(0);
+    }
+    if (l == static_cast<locale_t>(0)) l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return l;
+  }();
+  if (utf8 == static_cast<locale_t>(0)) return points;
+  const locale_t was = ::uselocale(utf8);
+  int columns = 0;
+  std::mbstate_t state{};
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0 && columns >= 0) {
+    wchar_t wc = 0;
+    const std::size_t n = std::mbrtowc(&wc, p, left, &state);
+    if (n == 0 || n > left) {
+      columns = -1;
+      break;
+    }
+    const int w = ::wcwidth(wc);
+    columns = w < 0 ? -1 : columns + w;
+    p += n;
+    left -= n;
+  }
+  ::uselocale(was);
+  return columns < 0 ? points : columns;
+}
+
 class TtyBackend : public Backend {
  public:
   TtyBackend() : start_ms_(monotonic_ms()) {}
@@ -174,6 +225,7 @@ class TtyBackend : public Backend {
 
  private:
   void check_size();
+  void measure_widths();
   void show();
   void show_too_small();
   bool read_input(bool deliver);
@@ -189,6 +241,8 @@ class TtyBackend : public Backend {
   bool have_shown_ = false;  // shown_ is on the terminal
   TermFrame shown_;
   TermState state_;
+  TermWidths widths_;
+  std::uint64_t late_answers_until_ms_ = 0;  // position reports until then are no keys
   // What shown_ was built from, to skip rebuilding an unchanged frame.
   std::array<std::uint16_t, kTextColumns * kTextRows> shown_page_{};
   bool shown_glyphs_[256] = {};
@@ -210,6 +264,42 @@ void TtyBackend::check_size() {
   small_shown_ = false;
 }
 
+// Writes every kind of text the frames may hold whose width terminals disagree on, each
+// followed by a cursor position request, and takes the widths from the answers; bytes that
+// come meanwhile and are no answer (keys typed) go to the key decoder. Before the first
+// frame, which clears what the samples left.
+void TtyBackend::measure_widths() {
+  const std::vector<std::string>& samples = width_samples();
+  const std::string probe = width_probe(samples);
+  write_raw(probe.data(), probe.size());
+  std::vector<int> reports;
+  std::string input;
+  const std::uint64_t start = monotonic_ms();
+  std::uint64_t last = start;
+  while (reports.size() < samples.size()) {
+    const std::uint64_t now = monotonic_ms();
+    const std::uint64_t until =
+        std::min(start + kMeasureMs, reports.empty() ? start + kFirstAnswerMs : last + kNextAnswerMs);
+    if (now >= until) break;
+    struct pollfd fds[2] = {{g_in, POLLIN, 0}, {end_wake_fd(), POLLIN, 0}};
+    const int r = ::poll(fds, 2, static_cast<int>(until - now));
+    if (end_pending()) break;  // the wait acts on it
+    if (r <= 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buf[4096];
+    const ssize_t n = ::read(g_in, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;  // the terminal is gone: the wait finds it so
+    input.append(buf, static_cast<std::size_t>(n));
+    const std::size_t had = reports.size();
+    take_position_reports(input, false, reports, pending_);
+    if (reports.size() > had) last = monotonic_ms();
+  }
+  take_position_reports(input, true, reports, pending_);
+  if (!pending_.empty()) pending_ms_ = monotonic_ms();
+  if (reports.size() < samples.size()) late_answers_until_ms_ = monotonic_ms() + kLateAnswersMs;
+  widths_ = widths_from_reports(samples, reports, c_library_width);
+}
+
 void TtyBackend::show() {
   const Machine& m = machine();
   const VideoState& v = m.video;
@@ -225,7 +315,7 @@ void TtyBackend::show() {
     out = "\x1b[0m\x1b[2J";
     state_ = TermState{};
   }
-  out += encode_frame(have_shown_ ? &shown_ : nullptr, next, state_);
+  out += encode_frame(have_shown_ ? &shown_ : nullptr, next, widths_, state_);
   write_raw(out.data(), out.size());
   shown_ = std::move(next);
   have_shown_ = true;
@@ -320,7 +410,13 @@ bool TtyBackend::read_input(bool deliver) {
     // more. The program keeps what it can and ends.
     end_unasked(EndCause::terminal_lost);
   }
-  pending_.append(buf, static_cast<std::size_t>(n));
+  if (monotonic_ms() < late_answers_until_ms_) {
+    std::string input(buf, static_cast<std::size_t>(n));
+    std::vector<int> late;
+    take_position_reports(input, true, late, pending_);
+  } else {
+    pending_.append(buf, static_cast<std::size_t>(n));
+  }
   pending_ms_ = monotonic_ms();
   return decode_pending(false, deliver);
 }
@@ -331,6 +427,7 @@ void TtyBackend::wait(int timeout_ms, bool want_input) {
     install_handlers();
     take_terminal();
     check_size();
+    measure_widths();
   }
   const bool forever = timeout_ms < 0;
   const std::uint64_t deadline =

@@ -1,7 +1,10 @@
 #include "tty/tty_frame.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
+#include "core/cp437_unicode.h"
 #include "core/screen_text.h"
 
 namespace platform {
@@ -54,10 +57,6 @@ int code_points(const std::string& text) {
   return n;
 }
 
-bool plain_blank(const TermCell& c, int attr) {
-  return c.span == 1 && c.text == " " && c.attr == attr;
-}
-
 std::string cup(int x, int y) {
   std::string s = "\x1b[";
   if (y > 0 || x > 0) append_number(s, y + 1);
@@ -76,9 +75,136 @@ std::string relative(int n, char final) {
   return s;
 }
 
+// What one terminal column of a row shows once the row is laid out.
+struct Placed {
+  std::string_view text = " ";  // the glyph begun here; "" at its later columns
+  unsigned char width = 1;      // its columns; 0 at its later columns
+  unsigned char attr = 0x07;
+
+  friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+// A row as the terminal shows it: what each column holds, where each cell's syllable (or
+// blank) is drawn, and where the run of each column ends.
+struct RowLayout {
+  Placed col[kTextColumns];
+  int cell_col[kTextColumns];
+  int run_end[kTextColumns];
+};
+
+constexpr std::string_view kCutMark = "\xE2\x80\xA6";  // U+2026: the run goes on past here
+
+bool is_blank(const TermCell& c) { return c.span == 1 && c.text == " "; }
+
+// Frame pieces (box drawing, block elements) keep their columns whatever stands beside them.
+bool is_frame_piece(const std::string& text) {
+  const long cp = single_code_point(text);
+  return cp >= 0x2500 && cp <= 0x259F;
+}
+
+// One syllable or character of a row, at its first cell.
+struct Item {
+  int x;  // first cell
+  int n;  // cells
+  int width;
+  bool blank;
+  bool frame;
+  unsigned char attr;
+  const std::string* text;
+};
+
+// Lays out the items first ... last - 1 of a run that begins at column a: cols[i] is where
+// item i is drawn. A word's glyphs follow each other as the terminal draws them; a word
+// begins at its own cell, or as soon after the word before as it can. keep: a blank after a
+// word keeps a column when more words follow in the run. Returns the column after the run's
+// last glyph.
+int flow(const std::vector<Item>& items, std::size_t first, std::size_t last, int a, bool keep,
+         std::vector<int>& cols) {
+  std::vector<bool> word_after(last - first, false);
+  bool seen = false;
+  for (std::size_t i = last; i-- > first;) {
+    word_after[i - first] = seen;
+    seen = seen || !items[i].blank;
+  }
+  int p = a;
+  int end = a;
+  for (std::size_t i = first; i < last; ++i) {
+    const Item& it = items[i];
+    const bool in_word = i > first && !items[i - 1].blank;
+    if (it.blank) {
+      cols[i] = std::max(it.x, p);
+      p = keep && in_word && word_after[i - first] ? cols[i] + 1 : std::max(p, it.x + 1);
+    } else {
+      cols[i] = in_word ? p : std::max(it.x, p);
+      p = cols[i] + it.width;
+      end = p;
+    }
+  }
+  return end;
+}
+
+// Where a new run begins: at a frame piece and after one, and where a word of another
+// attribute begins after blanks (a field, a highlight's edge). Within a word, and from a
+// word into blanks of another attribute, the text flows on.
+bool starts_run(const Item& before, const Item& it) {
+  return it.frame || before.frame || (it.attr != before.attr && before.blank && !it.blank);
+}
+
+RowLayout lay_out_row(const TermFrame& f, int y, const TermWidths& widths) {
+  static const std::string kBlank = " ";
+  RowLayout l;
+  const std::size_t row = static_cast<std::size_t>(y * kTextColumns);
+  std::vector<Item> items;
+  for (int x = 0; x < kTextColumns;) {
+    const TermCell& c = f.cells[row + static_cast<std::size_t>(x)];
+    if (c.span == 0) {  // a stray continuation is a blank
+      items.push_back({x, 1, 1, true, false, c.attr, &kBlank});
+      ++x;
+      continue;
+    }
+    const int n = std::min<int>(c.span, kTextColumns - x);
+    const bool blank = is_blank(c);
+    items.push_back(
+        {x, n, blank ? 1 : widths.of(c.text), blank, is_frame_piece(c.text), c.attr, &c.text});
+    x += n;
+  }
+  std::vector<int> cols(items.size(), 0);
+  for (std::size_t first = 0; first < items.size();) {
+    std::size_t last = first + 1;
+    while (last < items.size() && !starts_run(items[last - 1], items[last])) ++last;
+    const int a = items[first].x;
+    const int b = items[last - 1].x + items[last - 1].n;
+    std::size_t shown = last;  // items from here on are cut off
+    if (flow(items, first, last, a, true, cols) > b && flow(items, first, last, a, false, cols) > b) {
+      // Too wide even with every blank given up: the glyphs that fit before the mark.
+      for (shown = first; shown < last; ++shown)
+        if (!items[shown].blank && cols[shown] + items[shown].width > b - 1) break;
+    }
+    // A column no glyph takes is blank in the colours of the cell there.
+    for (std::size_t i = first; i < last; ++i) {
+      for (int k = 0; k < items[i].n; ++k) {
+        l.col[items[i].x + k] = Placed{" ", 1, items[i].attr};
+        l.run_end[items[i].x + k] = b;
+      }
+    }
+    for (std::size_t i = first; i < last; ++i) {
+      const Item& it = items[i];
+      const int at = i < shown ? std::min(cols[i], b - 1) : b - 1;
+      for (int k = 0; k < it.n; ++k) l.cell_col[it.x + k] = at;
+      if (it.blank || i >= shown) continue;
+      l.col[at] = Placed{*it.text, static_cast<unsigned char>(it.width), it.attr};
+      for (int k = 1; k < it.width; ++k) l.col[at + k] = Placed{"", 0, it.attr};
+    }
+    if (shown < last) l.col[b - 1] = Placed{kCutMark, 1, items[shown].attr};
+    first = last;
+  }
+  return l;
+}
+
 // Moves the terminal's cursor to (x, y) in the fewest bytes: an absolute move, a relative one
-// along the row, carriage return and line feed, or rewriting the few unchanged cells between.
-void move_to(std::string& out, TermState& st, const TermFrame& next, int x, int y) {
+// along the row, carriage return and line feed, or rewriting the few unchanged columns
+// between (layout: row y as the terminal shows it).
+void move_to(std::string& out, TermState& st, const RowLayout& layout, int x, int y) {
   if (st.x == x && st.y == y) return;
   std::string best = cup(x, y);
   auto consider = [&best](std::string s) {
@@ -91,8 +217,9 @@ void move_to(std::string& out, TermState& st, const TermFrame& next, int x, int 
         std::string gap;
         bool ok = true;
         for (int i = st.x; i < x && ok; ++i) {
-          const TermCell& c = next.cells[static_cast<std::size_t>(y * kTextColumns + i)];
-          ok = c.span == 1 && c.text.size() == 1 && narrow(c.text) && c.attr == st.attr;
+          const Placed& c = layout.col[i];
+          ok = c.width == 1 && c.text.size() == 1 && narrow(std::string(c.text)) &&
+               c.attr == st.attr;
           gap += c.text;
         }
         if (ok) consider(gap);
@@ -108,6 +235,43 @@ void move_to(std::string& out, TermState& st, const TermFrame& next, int x, int 
   out += best;
   st.x = x;
   st.y = y;
+}
+
+// Writes columns x0 ... x1 - 1 of row y as layout has them.
+void write_columns(std::string& out, TermState& st, const RowLayout& layout, int y, int x0,
+                   int x1) {
+  for (int x = x0; x < x1;) {
+    const Placed& g = layout.col[x];
+    if (g.width == 0) {  // the later columns of a glyph written already
+      ++x;
+      continue;
+    }
+    if (g.text == " ") {
+      // Blanks: erase to the end of the row, or a long run, rather than write spaces.
+      int n = 1;
+      while (x + n < x1 && layout.col[x + n] == g) ++n;
+      if ((x + n == kTextColumns && n >= 3) || n >= 10) {
+        move_to(out, st, layout, x, y);
+        append_sgr(out, st, g.attr);
+        if (x + n == kTextColumns) {
+          out += "\x1b[K";
+        } else {
+          out += "\x1b[";
+          append_number(out, n);
+          out += 'X';
+        }
+        x += n;
+        continue;
+      }
+    }
+    move_to(out, st, layout, x, y);
+    append_sgr(out, st, g.attr);
+    out += g.text;
+    // With autowrap off the last column keeps the cursor; call it unknown all the same.
+    st.x = x + g.width < kTextColumns ? x + g.width : -1;
+    if (st.x < 0) st.y = -1;
+    x += g.width;
+  }
 }
 
 }  // namespace
@@ -142,79 +306,155 @@ TermFrame frame_from_page(const std::uint16_t* page, const bool user_glyph[256],
   return f;
 }
 
-std::string encode_frame(const TermFrame* old, const TermFrame& next, TermState& st) {
+int TermWidths::of(const std::string& text) const {
+  if (narrow(text)) return 1;
+  const auto it = columns.find(text);
+  return it != columns.end() ? it->second : code_points(text);
+}
+
+const std::vector<std::string>& width_samples() {
+  static const std::vector<std::string> samples = [] {
+    std::set<std::string> found;
+    for (int c = 0; c < 256; ++c) {
+      std::string s;
+      const char32_t cp = c == 0 ? U' ' : kCp437Unicode[c];
+      // as row_cells writes it (UTF-8 of at most three bytes: the table is in the BMP)
+      if (cp < 0x80) {
+        s += static_cast<char>(cp);
+      } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+      if (!narrow(s)) found.insert(s);
+    }
+    // Each Tamil code alone and each syllable at the start of a row, read as frames read it.
+    bool tamil[256] = {};
+    for (int c = 128; c < 256; ++c)
+      tamil[c] = tamil_glyph(static_cast<unsigned char>(c)).kind != GlyphKind::none;
+    auto add = [&](const unsigned char* bytes, int n) {
+      unsigned char chars[kTextColumns];
+      std::fill(std::begin(chars), std::end(chars), static_cast<unsigned char>(' '));
+      std::copy(bytes, bytes + n, chars);
+      CellText cells[kTextColumns];
+      row_cells(chars, tamil, cells);
+      if (!narrow(cells[0].utf8)) found.insert(cells[0].utf8);
+    };
+    for (int c = 128; c < 256; ++c) {
+      const auto code = static_cast<unsigned char>(c);
+      if (tamil[c]) add(&code, 1);
+    }
+    for (const TamilSyllable& syl : tamil_syllables()) add(syl.bytes, syl.length);
+    return std::vector<std::string>(found.begin(), found.end());
+  }();
+  return samples;
+}
+
+TermWidths widths_by(const std::vector<std::string>& samples, int (*fn)(const std::string&)) {
+  TermWidths w;
+  for (const std::string& s : samples) w.columns[s] = std::clamp(fn(s), 1, 8);
+  return w;
+}
+
+std::string width_probe(const std::vector<std::string>& samples) {
   std::string out;
-  for (int y = 0; y < kTextRows; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y * kTextColumns);
-    int spilled_to = 0;  // text written before may have run into the cells before this one
-    for (int x = 0; x < kTextColumns;) {
-      const TermCell& cell = next.cells[row + static_cast<std::size_t>(x)];
-      int span = cell.span == 0 ? 1 : cell.span;  // a stray continuation is a blank
-      if (x + span > kTextColumns) span = kTextColumns - x;
-      bool dirty = x < spilled_to || old == nullptr;
-      for (int i = 0; i < span && !dirty; ++i) {
-        const std::size_t at = row + static_cast<std::size_t>(x + i);
-        dirty = !(old->cells[at] == next.cells[at]);
-      }
-      if (!dirty) {
-        x += span;
-        continue;
-      }
-      const std::string& text = cell.span == 0 ? std::string(" ") : cell.text;
-      if (span == 1 && narrow(text)) {
-        if (text == " ") {
-          // Blanks: erase to the end of the row, or a long run, rather than write spaces.
-          int n = 1;
-          while (x + n < kTextColumns &&
-                 plain_blank(next.cells[row + static_cast<std::size_t>(x + n)], cell.attr))
-            ++n;
-          if ((x + n == kTextColumns && n >= 3) || n >= 10) {
-            move_to(out, st, next, x, y);
-            append_sgr(out, st, cell.attr);
-            if (x + n == kTextColumns) {
-              out += "\x1b[K";
-            } else {
-              out += "\x1b[";
-              append_number(out, n);
-              out += 'X';
-            }
-            x += n;
-            continue;
-          }
+  for (const std::string& s : samples) out += "\x1b[H" + s + "\x1b[6n";
+  return out;
+}
+
+void take_position_reports(std::string& input, bool timed_out, std::vector<int>& columns,
+                           std::string& other) {
+  std::size_t i = 0;
+  while (i < input.size()) {
+    if (input[i] != '\x1b') {
+      other += input[i++];
+      continue;
+    }
+    // ESC [ digits ; digits R
+    std::size_t j = i + 1;
+    int part = 0;
+    int number[2] = {0, 0};
+    bool digits[2] = {false, false};
+    bool report = false;
+    bool cut = false;
+    if (j >= input.size()) {
+      cut = true;
+    } else if (input[j] == '[') {
+      for (++j;; ++j) {
+        if (j >= input.size()) {
+          cut = true;
+          break;
         }
-        move_to(out, st, next, x, y);
-        append_sgr(out, st, cell.attr);
-        out += text;
-        // With autowrap off the last column keeps the cursor; call it unknown all the same.
-        st.x = x + 1 < kTextColumns ? x + 1 : -1;
-        if (st.x < 0) st.y = -1;
-        x += 1;
+        const char ch = input[j];
+        if (ch >= '0' && ch <= '9' && number[part] < 10000) {
+          number[part] = number[part] * 10 + (ch - '0');
+          digits[part] = true;
+        } else if (ch == ';' && part == 0 && digits[0]) {
+          part = 1;
+        } else {
+          report = ch == 'R' && part == 1 && digits[1];
+          break;
+        }
+      }
+    }
+    if (cut && !timed_out) break;  // the rest may still come
+    if (report) {
+      columns.push_back(number[1]);
+      i = j + 1;
+    } else {
+      other += input[i++];  // not a report: the key decoder's
+    }
+  }
+  input.erase(0, i);
+}
+
+TermWidths widths_from_reports(const std::vector<std::string>& samples,
+                               const std::vector<int>& reports, int (*fallback)(const std::string&)) {
+  TermWidths w;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    // Written from column 1, the sample ends before the column reported.
+    const int n = i < reports.size() ? reports[i] - 1 : fallback(samples[i]);
+    w.columns[samples[i]] = std::clamp(n, 1, 8);
+  }
+  return w;
+}
+
+std::string encode_frame(const TermFrame* old, const TermFrame& next, const TermWidths& widths,
+                         TermState& st) {
+  std::string out;
+  std::vector<RowLayout> layouts;
+  layouts.reserve(kTextRows);
+  for (int y = 0; y < kTextRows; ++y) {
+    layouts.push_back(lay_out_row(next, y, widths));
+    const RowLayout& now = layouts.back();
+    RowLayout before;
+    if (old != nullptr) before = lay_out_row(*old, y, widths);
+    for (int x = 0; x < kTextColumns;) {
+      if (old != nullptr && before.col[x] == now.col[x]) {
+        ++x;
         continue;
       }
-      // A syllable, or a picture that may be drawn wide: blank its other cells first, each
-      // in its own colours (a highlight can cover part of a syllable), then write it at its
-      // first cell, and place whatever comes next explicitly.
-      for (int i = 1; i < span; ++i) {
-        move_to(out, st, next, x + i, y);
-        append_sgr(out, st, next.cells[row + static_cast<std::size_t>(x + i)].attr);
-        out += ' ';
-        st.x = x + i + 1 < kTextColumns ? x + i + 1 : -1;
-        if (st.x < 0) st.y = -1;
-      }
-      move_to(out, st, next, x, y);
-      append_sgr(out, st, cell.attr);
-      out += text;
-      st.x = -1;
-      st.y = -1;
-      // No code point takes more than one column in a terminal that runs this program (code
-      // page 437 pictures at most two): what may have been overwritten is redrawn.
-      spilled_to = x + std::max(2, code_points(text));
-      x += span;
+      // The first column that differs begins a glyph in both layouts: everything to its left
+      // is the same. From there the text flows anew up to where a glyph begins that the
+      // terminal shows already (at the latest the end of the run that absorbs the change):
+      // what was written ends before it, so it is still whole.
+      int from = x;
+      while (from > 0 && now.col[from].width == 0) --from;
+      int to = x + 1;
+      while (to < kTextColumns &&
+             (old == nullptr || now.col[to].width == 0 || !(before.col[to] == now.col[to])))
+        ++to;
+      write_columns(out, st, now, y, from, to);
+      x = to;
     }
   }
   const TermCursor& c = next.cursor;
   if (c.visible) {
-    move_to(out, st, next, c.x, c.y);
+    const RowLayout& row = layouts[static_cast<std::size_t>(c.y)];
+    move_to(out, st, row, row.cell_col[c.x], c.y);
     if (st.block != static_cast<int>(c.block)) out += c.block ? "\x1b[1 q" : "\x1b[3 q";
     if (st.visible != 1) out += "\x1b[?25h";
   } else if (st.visible != 0) {

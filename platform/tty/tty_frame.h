@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/textpage.h"
@@ -41,6 +42,41 @@ struct TermFrame {
 TermFrame frame_from_page(const std::uint16_t* page, const bool user_glyph[256], int cursor_x,
                           int cursor_y, int cursor_start, int cursor_end);
 
+// How many columns this terminal gives each text that a cell can hold and terminals disagree
+// on: Tamil clusters (a sign may take a column of its own, none, or the cluster its shaped
+// width) and the code page 437 pictures that may be drawn wide. The back end measures them
+// when it takes the terminal (width_probe); a plain character is always one column.
+struct TermWidths {
+  std::unordered_map<std::string, int> columns;
+
+  // The columns of text: 1 for a plain character, else the table's; a text the table does
+  // not hold counts one column a code point.
+  int of(const std::string& text) const;
+};
+
+// Every text frame_from_page can give a cell whose width terminals disagree on, each once:
+// what the back end measures.
+const std::vector<std::string>& width_samples();
+
+// The widths of samples as fn gives them (clamped to 1-8 columns).
+TermWidths widths_by(const std::vector<std::string>& samples, int (*fn)(const std::string&));
+
+// Bytes that make a terminal measure samples: each written at the top left and followed by
+// a cursor position request (ESC [ 6 n), which the terminal answers in order.
+std::string width_probe(const std::vector<std::string>& samples);
+
+// Takes every whole position report (ESC [ row ; col R) from the front of input on, in
+// order: each report's column goes to columns, every other byte to other, as it came. A
+// report cut off at the end of input stays there for the next call, unless timed_out says
+// no more will come: then its bytes go to other too.
+void take_position_reports(std::string& input, bool timed_out, std::vector<int>& columns,
+                           std::string& other);
+
+// The widths of samples from the columns the terminal reported for them (reports[i] for
+// samples[i], the 1-based column after it); a sample without a report takes fallback's.
+TermWidths widths_from_reports(const std::vector<std::string>& samples,
+                               const std::vector<int>& reports, int (*fallback)(const std::string&));
+
 // What the encoder knows of the terminal between frames: -1 where it knows nothing.
 struct TermState {
   int x = -1;  // where the terminal's cursor stands
@@ -51,12 +87,21 @@ struct TermState {
 };
 
 // Bytes that turn a terminal showing old (null: unknown contents, every cell is drawn) into
-// one showing next, with the cursor placed, shaped and shown as next says. Only changed cells
-// are drawn. Expects autowrap off and a terminal at least 80 x 25. Colours are the 16 of
-// SGR 30-37/90-97 and 40-47/100-107; attribute bit 7 is a bright background, never blink.
-// A Tamil syllable is written whole at its first cell after its other cells were blanked,
-// and every cell written after text of uncertain width is placed explicitly, so that no
-// terminal's idea of that width can shift the rest of the row.
-std::string encode_frame(const TermFrame* old, const TermFrame& next, TermState& state);
+// one showing next, with the cursor placed, shaped and shown as next says. Expects autowrap
+// off and a terminal at least 80 x 25. Colours are the 16 of SGR 30-37/90-97 and 40-47/
+// 100-107; attribute bit 7 is a bright background, never blink.
+//
+// Rows are written in natural flow, so that the terminal draws every syllable whole at the
+// width it gives it (widths). A row falls into runs: a frame piece (box drawing) is a run of
+// its own, and a run ends where the attribute of a syllable's first cell changes. Each run
+// keeps its columns: a syllable wider than its cells pushes what follows it to the right,
+// taking the columns from the blanks after it (one blank is kept between words while the
+// run's last blanks suffice), and one narrower than its cells is padded. A run whose text is
+// wider than its columns even with every blank taken shows the syllables that fit and "…"
+// in its last column. A syllable across an attribute change is drawn in the attribute of its
+// first cell. Only changed rows are written, from the first changed column to the end of its
+// run; the cursor stands where the syllable of its cell is drawn.
+std::string encode_frame(const TermFrame* old, const TermFrame& next, const TermWidths& widths,
+                         TermState& state);
 
 }  // namespace platform
