@@ -108,14 +108,16 @@ struct Item {
   int n;  // cells
   int width;
   bool blank;
+  bool plain;  // one cell of a character every terminal gives one column
   bool frame;
   unsigned char attr;
   const std::string* text;
 };
 
 // Lays out the items first ... last - 1 of a run that begins at column a: cols[i] is where
-// item i is drawn. A word's glyphs follow each other as the terminal draws them; a word
-// begins at its own cell, or as soon after the word before as it can. keep: a blank after a
+// item i is drawn. A word's syllables follow each other as the terminal draws them, with no
+// gap; a word, and a plain character (a digit after a Tamil label), begins at its own cell,
+// or as soon after what comes before as it can. keep: a blank after a
 // word keeps a column when more words follow in the run. Returns the column after the run's
 // last glyph.
 int flow(const std::vector<Item>& items, std::size_t first, std::size_t last, int a, bool keep,
@@ -135,7 +137,7 @@ int flow(const std::vector<Item>& items, std::size_t first, std::size_t last, in
       cols[i] = std::max(it.x, p);
       p = keep && in_word && word_after[i - first] ? cols[i] + 1 : std::max(p, it.x + 1);
     } else {
-      cols[i] = in_word ? p : std::max(it.x, p);
+      cols[i] = in_word && !it.plain ? p : std::max(it.x, p);
       p = cols[i] + it.width;
       end = p;
     }
@@ -158,14 +160,15 @@ RowLayout lay_out_row(const TermFrame& f, int y, const TermWidths& widths) {
   for (int x = 0; x < kTextColumns;) {
     const TermCell& c = f.cells[row + static_cast<std::size_t>(x)];
     if (c.span == 0) {  // a stray continuation is a blank
-      items.push_back({x, 1, 1, true, false, c.attr, &kBlank});
+      items.push_back({x, 1, 1, true, true, false, c.attr, &kBlank});
       ++x;
       continue;
     }
     const int n = std::min<int>(c.span, kTextColumns - x);
     const bool blank = is_blank(c);
     items.push_back(
-        {x, n, blank ? 1 : widths.of(c.text), blank, is_frame_piece(c.text), c.attr, &c.text});
+        {x, n, blank ? 1 : widths.of(c.text), blank, n == 1 && narrow(c.text), is_frame_piece(c.text),
+         c.attr, &c.text});
     x += n;
   }
   std::vector<int> cols(items.size(), 0);

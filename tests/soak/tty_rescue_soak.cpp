@@ -7,9 +7,10 @@
 // row's line count is the file's. Each run is one seed; a reliability run, not a timed one.
 //
 // The screen is read from what the program writes by a small terminal of our own, which
-// knows the sequences the frame encoder uses (tty_frame.h). The encoder writes a Tamil
-// syllable whole at its first cell and places whatever follows it explicitly; this terminal
-// keeps the syllable whole in that cell, as row_cells reads the line it comes from.
+// knows the sequences the frame encoder uses (tty_frame.h) and answers the cursor position
+// request with which the program measures it. It gives a Tamil syllable one column, its
+// signs joining the letter's cell; the encoder, having measured that, pads each syllable to
+// its cells, so the rows read as row_cells reads the lines they come from.
 //
 // Glyph codes typed as bytes are left out of the mix: a terminal cannot send them.
 #include <fcntl.h>
@@ -31,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/machine.h"
@@ -83,6 +85,8 @@ class Screen {
   }
   int cursor_x() const { return x_; }
   int cursor_y() const { return y_; }
+  // What the terminal answered since the last call.
+  std::string take_answers() { return std::exchange(answers_, std::string()); }
 
   // The cells x0 ... x1 - 1 of row y, joined.
   std::string text(int y, int x0 = 0, int x1 = kColumns) const {
@@ -122,7 +126,7 @@ class Screen {
     for (std::size_t k = 1; k < n; ++k)
       cp = (cp << 6) | (static_cast<unsigned char>(pending_[i + k]) & 0x3F);
     const std::string utf8 = pending_.substr(i, n);
-    if (attach_to_ >= 0 && (attaches(cp) || after_pulli_)) {
+    if (attach_to_ >= 0 && (attaches(cp) || after_joiner_)) {
       cells_[static_cast<std::size_t>(attach_to_)] += utf8;
     } else {
       attach_to_ = y_ * kColumns + x_;
@@ -130,14 +134,16 @@ class Screen {
       // With autowrap off the last column keeps the cursor.
       if (x_ < kColumns - 1) ++x_;
     }
-    after_pulli_ = cp == 0x0BCD || cp == 0x200D;
+    // Past a pulli the next letter begins a cell of its own, as grapheme clusters go; the
+    // encoder writes க்ஷ and ஸ்ரீ whole, and this terminal's width for them is measured so.
+    after_joiner_ = cp == 0x200D;
     return n;
   }
 
   // ESC [ parameters intermediates final, or ESC and one byte.
   std::size_t escape(std::size_t i) {
     attach_to_ = -1;
-    after_pulli_ = false;
+    after_joiner_ = false;
     if (i + 1 >= pending_.size()) return 0;
     if (pending_[i + 1] != '[') return 2;
     std::size_t j = i + 2;
@@ -187,6 +193,10 @@ class Screen {
           for (int x = x_; x < x_ + n && x < kColumns; ++x)
             cells_[static_cast<std::size_t>(y_ * kColumns + x)] = " ";
           break;
+        case 'n':  // the cursor position request
+          if (params[0] == 6) answers_ += "\x1b[" + std::to_string(y_ + 1) + ";" +
+                                          std::to_string(x_ + 1) + "R";
+          break;
         default:  // colours, the cursor's shape
           break;
       }
@@ -198,7 +208,8 @@ class Screen {
   std::string pending_;
   int x_ = 0, y_ = 0;
   int attach_to_ = -1;        // the cell the text just written went into, -1 after a move
-  bool after_pulli_ = false;  // the last code point joins the next letter to its cell
+  bool after_joiner_ = false;  // the last code point joins the next letter to its cell
+  std::string answers_;        // what the terminal answers, still to be sent
 };
 
 // --- Keys as a terminal sends them -------------------------------------------------------
@@ -296,6 +307,8 @@ class TerminalRun {
       const ssize_t n = closed_ ? 0 : ::read(fd_, buf, sizeof buf);
       if (n > 0) {
         screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        const std::string answers = screen_.take_answers();
+        if (!answers.empty() && ::write(fd_, answers.data(), answers.size()) < 0) closed_ = true;
         last_output_ms_ = now_ms();
         continue;
       }
@@ -426,6 +439,11 @@ std::string line_cells(const std::string& line, const bool user_glyph[256]) {
   return out;
 }
 
+std::string without_blanks(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
 class TerminalRescueSoak : public testing_support::MachineTest,
                            public ::testing::WithParamInterface<RescueRun> {};
 
@@ -518,7 +536,10 @@ TEST_P(TerminalRescueSoak, TheRecoveryFileIsTheDocumentOnTheLastScreen) {
     const std::string line = n >= 1 && n <= static_cast<int>(kept.size())
                                  ? kept[static_cast<std::size_t>(n - 1)]
                                  : std::string();
-    EXPECT_EQ(last.text(kWindowTop + r, 1, kColumns - 1), line_cells(line, user_glyph))
+    // Apart from blanks: a syllable narrower than its cells is padded after its word, not
+    // in it.
+    EXPECT_EQ(without_blanks(last.text(kWindowTop + r, 1, kColumns - 1)),
+              without_blanks(line_cells(line, user_glyph)))
         << "window row " << r + 1 << ", line " << n << " of " << kept.size();
   }
 }
