@@ -291,8 +291,8 @@ bool compare_picture(Picture* out, std::string* error) {
     }
   }
   for (const platform::TamilSyllable& s : platform::tamil_syllables()) {
-    items.push_back(std::string(reinterpret_cast<const char*>(s.bytes),
-                                static_cast<std::size_t>(s.length)));
+    items.push_back(
+        std::string(reinterpret_cast<const char*>(s.bytes), static_cast<std::size_t>(s.length)));
   }
   // clang-format off
   static const char* const kLines[] = {

@@ -42,7 +42,7 @@ TEST_F(FontSheetTest, TheCommittedPicturesShowTheFontAsItIsNow) {
   };
   const Item items[] = {{font_sheet::kCharsetFile, font_sheet::charset_picture},
                         {font_sheet::kWordsFile, font_sheet::words_picture},
-                      {font_sheet::kCompareFile, font_sheet::compare_picture}};
+                        {font_sheet::kCompareFile, font_sheet::compare_picture}};
   for (const Item& item : items) {
     font_sheet::Picture now;
     std::string error;

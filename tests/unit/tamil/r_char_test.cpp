@@ -269,13 +269,11 @@ struct Similar {
 };
 // clang-format off
 const std::vector<Similar> kSimilar = {
-  // A ring with a second loop or stroke beside it: ை ல வ ஸ ள ன and the first cells of ண ஊ.
-  {0x87, {0xA7, 0xBF, 0xEC},             "ை is a ring and a loop, as ல வ ஸ are"},
-  {0xBF, {0x87, 0xD0, 0xD6},             "ஸ: ring and loop, like ை and the lead of ண"},
-  {0xD0, {0x87, 0xA6, 0xA7, 0xBF, 0xEC}, "the lead of ண is a ring and a loop, like ை ல வ ஸ"},
+  // A ring with a second loop or stroke beside it: ை ல வ ள ன and the first cell of ஊ.
+  {0x87, {0xEC},                         "ை is a ring and a stroke as ல is, told by humps and foot loop"},
   {0xD1, {0xA7, 0xBF, 0xEC},             "the lead of ஊ is a ring and a loop, like ல வ ஸ"},
-  {0xF9, {0x87, 0xAA, 0xE5, 0xEB},       "ள, ன and எ are a ring and a stroke under one bar"},
-  {0xAF, {0xAA},                         "ள் and ன் differ by the dip between ring and stem"},
+  {0xF9, {0x87, 0xAA, 0xE5, 0xEB},       "ள, ன and எ are a ring and strokes under one bar"},
+  {0xAF, {0xAA},                         "ள் and ன் differ by the loop at the foot of ன்"},
   // The U and UU forms with the line and loop under the letter (the ு of ன த ந ஞ ண, and
   // that of ல and ற in this style): a narrow letter, a stroke at the right, the same foot.
   {0x88, {0x8D},                         "னு and லு differ only in their narrow top"},
@@ -286,22 +284,17 @@ const std::vector<Similar> kSimilar = {
   // Letters drawn inside a big bowl that reaches under the baseline.
   {0x8B, {0x89},                         "கு and ரு: a small letter inside the same bowl"},
   {0xA0, {0x89, 0xA2},                   "சூ: a small letter inside the bowl of ரு ரூ"},
-  {0xB9, {0x89},                         "ஞ: the bowl of ரு around the inner strokes"},
   {0xA1, {0x9E},                         "யூ and வூ differ only above the common loop"},
-  {0xA5, {0x95},                         "the tails of ழூ and ழு differ only in the curl"},
   // க-like tops: சு, the leads of கூ and க்ஷ.
   {0x8E, {0xDD, 0xDF},                   "சு has the top and bar of க, as க்ஷ's lead"},
   {0xD4, {0xDD, 0xDF},                   "the leads of கூ and க்ஷ are both க"},
   // The pulli: the outline font sets it over the tail of ஹ் and க்ஷ், which the bare letter
   // shares here, so the dot must go on the lead and the leads differ by the dot alone.
   {0xDC, {0xDE},                         "the leads of ஹ and ஹ் differ by the dot"},
-  {0xDE, {0xB4, 0xDC, 0xF3},             "the lead of ஹ் is ஹ's with the dot"},
+  {0xDE, {0xDC},                         "the lead of ஹ் is ஹ's with the dot"},
   {0xDD, {0xDF},                         "the leads of க்ஷ and க்ஷ் differ by the dot"},
   {0xDF, {0xA6, 0xA8, 0xA9, 0xDD, 0xFD}, "the lead of க்ஷ் is க் (the dot over க)"},
-  {0xBD, {0xFB},                         "ஜ and ஜ் differ by the dot"},
-  {0xFB, {0xF3},                         "ஜ் and இ are both tall loops"},
   // Letters whose outlines this size makes alike.
-  {0x9D, {0xAB, 0xB7},                   "the UU tail is drawn as ா, which ர is too"},
   {0xF6, {0xE3},                         "ஒ and ஓ differ only in the loop of the tail"},
   {0xF2, {0xB8, 0xBD, 0xFB},             "ஐ and ஜ share their outline at this size"},
 };

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   };
   const Item items[] = {{font_sheet::kCharsetFile, font_sheet::charset_picture},
                         {font_sheet::kWordsFile, font_sheet::words_picture},
-                      {font_sheet::kCompareFile, font_sheet::compare_picture}};
+                        {font_sheet::kCompareFile, font_sheet::compare_picture}};
   for (const Item& item : items) {
     font_sheet::Picture p;
     std::string error;
