@@ -102,6 +102,12 @@ bool is_frame_piece(const std::string& text) {
   return cp >= 0x2500 && cp <= 0x259F;
 }
 
+// A character that is no part of Tamil and every terminal gives one column.
+bool plain(const std::string& text) {
+  const long cp = single_code_point(text);
+  return narrow(text) && !(cp >= 0x0B80 && cp <= 0x0BFF) && cp != 0xB7;
+}
+
 // One syllable or character of a row, at its first cell.
 struct Item {
   int x;  // first cell
@@ -114,20 +120,23 @@ struct Item {
   const std::string* text;
 };
 
-// Lays out the items first ... last - 1 of a run that begins at column a: cols[i] is where
-// item i is drawn. A word's syllables follow each other as the terminal draws them, with no
-// gap; a word, and a plain character (a digit after a Tamil label), begins at its own cell,
-// or as soon after what comes before as it can. keep: a blank after a
-// word keeps a column when more words follow in the run. Returns the column after the run's
-// last glyph.
-int flow(const std::vector<Item>& items, std::size_t first, std::size_t last, int a, bool keep,
-         std::vector<int>& cols) {
+// Lays out the items first ... last - 1 of a run that begins at column a, glyphs to end by
+// column limit: cols[i] is where item i is drawn. A word's syllables follow each other as
+// the terminal draws them, with no gap; a word, and a plain character (a digit after a Tamil
+// label), begins at its own cell, or as soon after what comes before as it can. keep: a
+// blank after a word keeps a column when more words follow in the run. What still ends past
+// limit is moved left into the blanks before it, where there are any. Whether it all fits.
+bool flow(const std::vector<Item>& items, std::size_t first, std::size_t last, int a, int limit,
+          bool keep, std::vector<int>& cols) {
   std::vector<bool> word_after(last - first, false);
   bool seen = false;
   for (std::size_t i = last; i-- > first;) {
     word_after[i - first] = seen;
     seen = seen || !items[i].blank;
   }
+  auto kept = [&](std::size_t i) {
+    return keep && items[i].blank && i > first && !items[i - 1].blank && word_after[i - first];
+  };
   int p = a;
   int end = a;
   for (std::size_t i = first; i < last; ++i) {
@@ -135,14 +144,27 @@ int flow(const std::vector<Item>& items, std::size_t first, std::size_t last, in
     const bool in_word = i > first && !items[i - 1].blank;
     if (it.blank) {
       cols[i] = std::max(it.x, p);
-      p = keep && in_word && word_after[i - first] ? cols[i] + 1 : std::max(p, it.x + 1);
+      p = kept(i) ? cols[i] + 1 : std::max(p, it.x + 1);
     } else {
       cols[i] = in_word && !it.plain ? p : std::max(it.x, p);
       p = cols[i] + it.width;
       end = p;
     }
   }
-  return end;
+  if (end <= limit) return true;
+  int right = limit;
+  for (std::size_t i = last; i-- > first;) {
+    if (items[i].blank) {
+      if (kept(i)) right = std::min(right - 1, cols[i]);
+      cols[i] = std::min(cols[i], std::max(a, right - 1));
+      continue;
+    }
+    if (cols[i] + items[i].width <= right) return true;  // it and all before it fit
+    cols[i] = right - items[i].width;
+    if (cols[i] < a) return false;
+    right = cols[i];
+  }
+  return true;
 }
 
 // Where a new run begins: at a frame piece and after one, and where a word of another
@@ -167,7 +189,7 @@ RowLayout lay_out_row(const TermFrame& f, int y, const TermWidths& widths) {
     const int n = std::min<int>(c.span, kTextColumns - x);
     const bool blank = is_blank(c);
     items.push_back(
-        {x, n, blank ? 1 : widths.of(c.text), blank, n == 1 && narrow(c.text), is_frame_piece(c.text),
+        {x, n, blank ? 1 : widths.of(c.text), blank, n == 1 && plain(c.text), is_frame_piece(c.text),
          c.attr, &c.text});
     x += n;
   }
@@ -177,9 +199,19 @@ RowLayout lay_out_row(const TermFrame& f, int y, const TermWidths& widths) {
     while (last < items.size() && !starts_run(items[last - 1], items[last])) ++last;
     const int a = items[first].x;
     const int b = items[last - 1].x + items[last - 1].n;
+    // A cluster never ends in the row's last column: terminals put a sign that takes no
+    // column, written there, on the cell before it.
+    int limit = b;
+    for (std::size_t i = last; i-- > first;) {
+      if (items[i].blank) continue;
+      if (b == kTextColumns && !items[i].plain) limit = b - 1;
+      break;
+    }
     std::size_t shown = last;  // items from here on are cut off
-    if (flow(items, first, last, a, true, cols) > b && flow(items, first, last, a, false, cols) > b) {
+    if (!flow(items, first, last, a, limit, true, cols) &&
+        !flow(items, first, last, a, limit, false, cols)) {
       // Too wide even with every blank given up: the glyphs that fit before the mark.
+      flow(items, first, last, a, kTextColumns * 8, false, cols);
       for (shown = first; shown < last; ++shown)
         if (!items[shown].blank && cols[shown] + items[shown].width > b - 1) break;
     }

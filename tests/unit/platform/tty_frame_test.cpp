@@ -56,7 +56,8 @@ bool is_mark(long cp) { return cp == 0x0B82 || (cp >= 0x0BBE && cp <= 0x0BCD) ||
 // How a terminal gives Tamil its columns.
 enum class Widths {
   c_library,    // each code point its C library width: the II sign, the pulli and the
-                // anusvara none (they join the cell before), the other signs a column each
+                // anusvara none (they join the cell before), the other signs a column each;
+                // as in tmux, a sign of no width after the last column joins the one before
   marks_none,   // every sign joins the cell before: a cluster is as wide as its letters
   cluster_two,  // a cluster (a letter and its signs) is one glyph, one column alone and two
                 // with signs; a glyph written over in part goes as a whole
@@ -158,8 +159,11 @@ class Terminal {
       return;
     }
     if (joins(cp)) {
-      // onto the character written last, which in the last column is the one under the cursor
-      if (last_x_ >= 0) cells_[static_cast<std::size_t>(y_ * kTextColumns + last_x_)].text += text;
+      // onto the character written last; but where that went to the last column, which keeps
+      // the cursor, onto the one before it, as tmux does
+      int onto = last_x_;
+      if (widths_ == Widths::c_library && onto == kTextColumns - 1) --onto;
+      if (onto >= 0) cells_[static_cast<std::size_t>(y_ * kTextColumns + onto)].text += text;
       return;
     }
     place(text, 1);
@@ -550,6 +554,7 @@ TEST(TtyFrame, WordsWholeInEveryTerminal) {
   put_framed(p, 4, kWords);
   put_framed(p, 5, kMixed);
   put(p, 1, 7, kWords, 0x1E);  // no frame: the row's end takes what is left over
+  put(p, 74, 0, "\x86\xE8\xAB\xB1\xF4\xA6", 0x1E);  // சேர்த்தல் in the last columns
   const TermFrame f = frame(p, 18, 4);
   for (Widths w : kAllWidths) {
     Terminal t(w);
