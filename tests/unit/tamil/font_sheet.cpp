@@ -106,6 +106,11 @@ Picture beside(const Picture& left, const Picture& right) {
   return p;
 }
 
+// Codes of text, or false with the message set.
+bool codes_of(std::string_view text, std::string* codes, std::string* error) {
+  return to_glyph_codes(text, codes, error);
+}
+
 // The outline font's renderings of every code (grey levels 0-9), the same the font's tests
 // compare with: what the outline font shows when squeezed into the font's own cells.
 constexpr int kRecords = 110;
@@ -113,9 +118,9 @@ const unsigned char kReference[kRecords][platform::kCellHeight][platform::kCellW
 #include "tamil_font_reference.inc"
 };
 
-// Loads the renderings over the font, ink where the coverage reaches a half, in the same
-// runs of codes as replace_char.
-void load_reference() {
+}  // namespace
+
+void load_reference_font() {
   static unsigned char records[kRecords][32];
   for (int i = 0; i < kRecords; ++i) {
     for (int y = 0; y < platform::kCellHeight; ++y) {
@@ -131,13 +136,6 @@ void load_reference() {
   intr_rep(records + 64, 16, 208);
   intr_rep(records + 80, 30, 225);
 }
-
-// Codes of text, or false with the message set.
-bool codes_of(std::string_view text, std::string* codes, std::string* error) {
-  return to_glyph_codes(text, codes, error);
-}
-
-}  // namespace
 
 bool to_glyph_codes(std::string_view utf8, std::string* codes, std::string* error) {
   // Every sequence of glyph codes the keyboard composes, with the Unicode it reads as.
@@ -335,7 +333,7 @@ bool compare_picture(Picture* out, std::string* error) {
   }
   const auto page = [&](std::size_t first, std::size_t count, bool reference) {
     clear_page();
-    if (reference) load_reference();
+    if (reference) load_reference_font();
     for (std::size_t r = first; r < first + count; ++r) {
       write(kLeft, static_cast<int>(r - first), rows[r], kGlyph);
     }

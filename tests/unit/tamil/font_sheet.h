@@ -34,6 +34,11 @@ bool charset_picture(Picture* out, std::string* error);
 bool words_picture(Picture* out, std::string* error);
 bool compare_picture(Picture* out, std::string* error);
 
+// Loads the outline font's renderings of the Tamil codes over the font (ink where a pixel is
+// at least half covered), as the comparison shows them beside the font; the standard shapes
+// the font keeps stay.
+void load_reference_font();
+
 // The file names under docs/ and the scale they are drawn at (pixels per screen pixel).
 constexpr const char* kCharsetFile = "tamil-font.png";
 constexpr const char* kWordsFile = "tamil-font-words.png";

@@ -6,15 +6,24 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/screen_text.h"
+#include "platform/bios.h"
+#include "r_char.h"
 #include "screen_grid.h"
 
 namespace {
 
 class FontSheetTest : public testing_support::MachineTest {};
+
+// The outline font's renderings, grey levels 0-9, one record per code the font replaces.
+const unsigned char kReference[][16][8] = {
+#include "tamil_font_reference.inc"
+};
 
 // The pixels of a PNG file as 0xFFRRGGBB, or false.
 bool read_png(const std::string& path, font_sheet::Picture* out) {
@@ -54,6 +63,32 @@ TEST_F(FontSheetTest, TheCommittedPicturesShowTheFontAsItIsNow) {
     EXPECT_EQ(committed.height, now.height) << item.file;
     EXPECT_TRUE(committed.argb == now.argb)
         << "docs/" << item.file << " no longer shows the font: run tamil_font_sheet docs";
+  }
+}
+
+TEST_F(FontSheetTest, TheComparisonShowsEachCodesOwnRenderingWhereTheFontDrawsIt) {
+  // The records of both are one per code the font replaces, in ascending order: a run loaded
+  // at the wrong code would set another letter's rendering beside a glyph.
+  replace_char();
+  std::vector<int> codes;
+  for (int c = 128; c < 256; ++c) {
+    if (bios_glyph_is_user(static_cast<unsigned char>(c))) codes.push_back(c);
+  }
+  ASSERT_EQ(codes.size(), std::size(kReference));
+  font_sheet::load_reference_font();
+  for (int c = 0; c < 256; ++c) {
+    const auto at = std::find(codes.begin(), codes.end(), c);
+    EXPECT_EQ(bios_glyph_is_user(static_cast<unsigned char>(c)), at != codes.end()) << c;
+    if (at == codes.end()) continue;
+    const auto& levels = kReference[at - codes.begin()];
+    const unsigned char* shown = bios_glyph(static_cast<unsigned char>(c));
+    for (int y = 0; y < 16; ++y) {
+      unsigned char bits = 0;
+      for (int x = 0; x < 8; ++x) {
+        if (levels[y][x] >= 5) bits = static_cast<unsigned char>(bits | 0x80 >> x);
+      }
+      EXPECT_EQ(shown[y], bits) << "code " << c << ", scan line " << y;
+    }
   }
 }
 
