@@ -12,7 +12,8 @@ namespace platform {
 
 // A back end on standard input and output, which must be a terminal; null with the reason in
 // error otherwise. The terminal is taken over (raw mode, alternate screen) at the first
-// wait, so a start-up that fails before that leaves it untouched.
+// wait, so a start-up that fails before that leaves it untouched; there, before the first
+// frame, the back end measures how wide the terminal draws each kind of Tamil cluster.
 //
 // Keys: every Ctrl-letter reaches the program except Ctrl-C, which stays the terminal's
 // interrupt and ends the program (the terminal restored first). Typed non-ASCII characters

@@ -16,7 +16,7 @@ struct TermCell {
   std::string text = " ";  // UTF-8: a character, or a whole Tamil syllable at its first cell
   unsigned char attr = 0x07;
   // Cells the text covers, counted at its first cell (1-4); 0 marks a later cell of a
-  // syllable begun to its left, drawn as a blank in its own attribute.
+  // syllable begun to its left.
   unsigned char span = 1;
 
   friend bool operator==(const TermCell&, const TermCell&) = default;
@@ -92,15 +92,19 @@ struct TermState {
 // 100-107; attribute bit 7 is a bright background, never blink.
 //
 // Rows are written in natural flow, so that the terminal draws every syllable whole at the
-// width it gives it (widths). A row falls into runs: a frame piece (box drawing) is a run of
-// its own, and a run ends where the attribute of a syllable's first cell changes. Each run
-// keeps its columns: a syllable wider than its cells pushes what follows it to the right,
-// taking the columns from the blanks after it (one blank is kept between words while the
-// run's last blanks suffice), and one narrower than its cells is padded. A run whose text is
-// wider than its columns even with every blank taken shows the syllables that fit and "…"
-// in its last column. A syllable across an attribute change is drawn in the attribute of its
-// first cell. Only changed rows are written, from the first changed column to the end of its
-// run; the cursor stands where the syllable of its cell is drawn.
+// width it gives it (widths). A row falls into runs that keep their columns: a frame piece
+// (box drawing) is a run of its own, and a word of another attribute after blanks (a field,
+// a highlight's edge) begins one. Within a run a word's syllables follow each other with no
+// gap; a word, and a plain character, begins at its own cell or as soon after what comes
+// before as it can. So a syllable wider than its cells takes columns from the blanks after
+// its word (one blank is kept between words while the run's later blanks suffice, and a word
+// that would end past the run moves left into the blanks before it), and one narrower is
+// padded after its word. A run too wide even with every blank taken shows the syllables
+// that fit and "…" in its last column; no cluster takes a row's last column (a terminal puts
+// a sign of no width written there on the cell before). A syllable across an attribute
+// change is drawn in the attribute of its first cell. Only changed rows are written, from
+// the first changed column to where a glyph begins that the terminal shows already, at the
+// latest the end of the run; the cursor stands where the syllable of its cell is drawn.
 std::string encode_frame(const TermFrame* old, const TermFrame& next, const TermWidths& widths,
                          TermState& state);
 
