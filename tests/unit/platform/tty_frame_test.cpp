@@ -576,6 +576,22 @@ TEST(TtyFrame, WordsWholeInEveryTerminal) {
   }
 }
 
+// The cursor after a syllable just typed stands right after it as the terminal draws it,
+// where the next key's syllable will go; on the syllable itself, at its beginning.
+TEST(TtyFrame, CursorNextToAWideSyllable) {
+  Page p = blank_page();
+  put_framed(p, 4, "\x8B");  // கு
+  for (Widths w : kAllWidths) {
+    const TermWidths widths = measure(w);
+    for (int cell : {1, 2}) {
+      Terminal t(w);
+      TermState st;
+      t.play(encode_frame(nullptr, frame(p, cell, 4), widths, st));
+      EXPECT_EQ(t.x(), cell == 1 ? 1 : 1 + widths.of("\u0B95\u0BC1")) << name(w) << ", cell " << cell;
+    }
+  }
+}
+
 // A full row of syllables wider than their cells: the frame stays in its column, the row
 // shows the syllables that fit and the mark before the frame, and the cursor on a syllable
 // cut off stands on the mark. Where the syllables fit their cells, nothing is cut.
