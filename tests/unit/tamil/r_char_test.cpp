@@ -276,10 +276,10 @@ const std::vector<Similar> kSimilar = {
   {0xAF, {0xAA},                         "ள் and ன் differ by the loop at the foot of ன்"},
   // The U and UU forms with the line and loop under the letter (the ு of ன த ந ஞ ண, and
   // that of ல and ற in this style): a narrow letter, a stroke at the right, the same foot.
-  {0x88, {0x8D},                         "னு and லு differ only in their narrow top"},
+  // னு keeps the bar and foot loop of ன over that foot, which no other U form has.
   {0x94, {0x88, 0x8D, 0x98},             "று: the narrow letter over the common foot"},
   {0x99, {0x8C, 0x8D},                   "நு: the narrow letter over the common foot"},
-  {0x9B, {0x88, 0x8D, 0x98},             "லூ: the narrow letter over the common foot"},
+  {0x9B, {0x8D},                         "லூ is லு with the hook of ூ at the top"},
   {0xA4, {0x88, 0x8D, 0x94, 0x98, 0x9B}, "றூ is று with a bar, over the common foot"},
   // Letters drawn inside a big bowl that reaches under the baseline.
   {0x8B, {0x89},                         "கு and ரு: a small letter inside the same bowl"},
