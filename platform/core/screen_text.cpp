@@ -53,6 +53,12 @@ bool is_tamil_combining(char32_t cp) {
 
 bool is_au_sign_follower(unsigned char c) { return c == 0xD9 || c == 0xDA || c == 0xDB; }
 
+bool is_tamil_cell(unsigned char c, const bool user_glyph[256]) {
+  return c >= 128 && user_glyph[c];
+}
+
+}  // namespace
+
 void append_utf8(std::string* s, char32_t cp) {
   if (cp < 0x80) {
     *s += static_cast<char>(cp);
@@ -76,12 +82,6 @@ std::string cp437_text(unsigned char c) {
   append_utf8(&s, c == 0 ? U' ' : kCp437Unicode[c]);
   return s;
 }
-
-bool is_tamil_cell(unsigned char c, const bool user_glyph[256]) {
-  return c >= 128 && user_glyph[c];
-}
-
-}  // namespace
 
 const TamilGlyph& tamil_glyph(unsigned char code) {
   static constexpr TamilGlyph kNotTamil{GlyphKind::none, ""};

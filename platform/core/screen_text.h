@@ -62,6 +62,11 @@ struct Syllable {
 // The syllables cover bytes[0..n) in order.
 std::vector<Syllable> split_tamil(const unsigned char* bytes, int n);
 
+// cp appended to s as UTF-8.
+void append_utf8(std::string* s, char32_t cp);
+// The code page 437 character of code c as UTF-8 (code 0 a space).
+std::string cp437_text(unsigned char c);
+
 // What one screen cell shows.
 struct CellText {
   std::string utf8;   // the cell's text: a character, or a whole syllable at its first cell

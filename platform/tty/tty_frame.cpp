@@ -351,19 +351,7 @@ const std::vector<std::string>& width_samples() {
   static const std::vector<std::string> samples = [] {
     std::set<std::string> found;
     for (int c = 0; c < 256; ++c) {
-      std::string s;
-      const char32_t cp = c == 0 ? U' ' : kCp437Unicode[c];
-      // as row_cells writes it (UTF-8 of at most three bytes: the table is in the BMP)
-      if (cp < 0x80) {
-        s += static_cast<char>(cp);
-      } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-      }
+      const std::string s = cp437_text(static_cast<unsigned char>(c));
       if (!narrow(s)) found.insert(s);
     }
     // Each Tamil code alone and each syllable at the start of a row, read as frames read it.

@@ -84,16 +84,7 @@ std::string utf8_of(const std::string& code_points) {
   while ((i = code_points.find("U+", i)) != std::string::npos) {
     const unsigned long cp = std::stoul(code_points.substr(i + 2), nullptr, 16);
     i += 2;
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    platform::append_utf8(&s, static_cast<char32_t>(cp));
   }
   return s;
 }
