@@ -4,7 +4,6 @@
 #include <set>
 #include <string_view>
 
-#include "core/cp437_unicode.h"
 #include "core/screen_text.h"
 
 namespace platform {
