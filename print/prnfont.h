@@ -1,0 +1,66 @@
+// Printer fonts: the glyph record as the printer takes it (ready-made 24-pin columns), the
+// font file of 256 records, the one font wordproc holds, and the conversions between a
+// glyph's bitmap and its record that fontedit edits through.
+#pragma once
+
+#include <cstddef>
+
+// One glyph: colcount print columns of two bands (the head's two passes) of three pin bytes
+// each. Stored in the font file exactly as laid out here, 302 bytes with no gaps.
+struct PrnCharInfo {
+  unsigned char colcount;          // 0: no glyph for this code; 27 stands for 26 packed
+  signed char dir;                 // dots the glyph is moved by (negative: left)
+  unsigned char dotcol[2][3][50];  // [band][byte row][column], bit 7 the top pin
+};
+static_assert(sizeof(PrnCharInfo) == 302, "the font file's record is 302 bytes");
+
+// A pin byte taken apart: `one` is bit 0 (the lowest dot of the group), `eight` bit 7 (the
+// top one), as the compiler allocates bit-fields from the least significant bit up.
+struct Bits {
+  unsigned char one : 1;
+  unsigned char two : 1;
+  unsigned char three : 1;
+  unsigned char four : 1;
+  unsigned char five : 1;
+  unsigned char six : 1;
+  unsigned char seven : 1;
+  unsigned char eight : 1;
+};
+union Pin8 {
+  unsigned char Byte;
+  Bits B;
+};
+
+constexpr int kGlyphRows = 48;
+constexpr int kGlyphCols = 50;
+constexpr std::size_t kFontBytes = 256 * sizeof(PrnCharInfo);  // 77,312
+
+// wordproc's font in force, all zero (no glyphs) until a font is read; replaced only whole.
+extern PrnCharInfo Ch[256];
+// The number of the font last asked for from file, and the font in force for the italic
+// rules of the layout; both 1 at the start of every copy.
+extern int PrevFont;
+extern int Font;
+
+// Reads a whole font file (the first 77,312 bytes of it) into font. A file that cannot be
+// opened, or holds fewer bytes, leaves font untouched and gives 0; 1 when read.
+int ReadFontFile(const char* path, PrnCharInfo* font);
+// Creates or truncates path and writes the 256 records of font in code order; 1 when every
+// byte was written, 0 when the file cannot be opened or the write failed.
+int WriteFontFile(const char* path, const PrnCharInfo* font);
+
+// Loads "Font<n>.TFN" into Ch: from the current directory, else from "\oruvel\" where the
+// fonts that ship lie (a user's own font wins; a document prints from any directory). A
+// font that cannot be read whole writes "Cannot read file" on the console and gives 0, and
+// Ch keeps the font it held: never half of one font and half of another.
+int ReadCharInfo(int FontNum);
+// Makes CurFont the font in force, reading it only when it differs from the last one asked
+// for. Always 1: a font that cannot be read leaves the previous glyphs printing.
+int CheckFontFile(int CurFont);
+
+// Packs a bitmap (1 = dot, [row][column]) into P's columns and colcount, blank columns
+// dropped wherever they stand; dir is left alone. Returns the number of non-blank columns;
+// 26 of them are stored as colcount 27, the printer then giving the glyph a blank column.
+unsigned char CalPrnData(PrnCharInfo* P, unsigned char Dots[48][50]);
+// Unpacks record c of the font Ch into the whole bitmap, all 50 columns.
+void RetrievePinInfo(unsigned char c, PrnCharInfo* Ch, unsigned char Dots[48][50]);
