@@ -37,3 +37,8 @@ int InitPrintParam();
 // Resolution as it was, without a message.
 void ReadSys();
 int RetNoCopies();
+// The dialog of the print parameters, over the editor: each field in turn, lengths in
+// inches and the two counts, an entry in range taking effect at once and one out of range
+// shown back as it was. Ends after the last field or on Esc, which keeps what was accepted
+// (the printout goes on). Returns 0.
+int PrnParamBox();

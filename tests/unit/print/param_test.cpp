@@ -71,7 +71,7 @@ TEST_F(ParamTest, PrinterSysGivesTheDensityByte) {
       {"EpsonLQ\n", 40},        // no number
       {"EpsonLQ abc\n", 40},
       {"", 40},
-      {"EpsonLQ 300\n", 40},    // no byte
+      {"EpsonLQ 300\n", 40},  // no byte
       {"EpsonLQ -1\n", 40},
       {"EpsonLQ 0\n", 0},
       {"EpsonLQ 255 trailing words\n", 255},
@@ -101,6 +101,82 @@ TEST_F(ParamTest, AnEarlierDensityStaysWhenTheFileGoes) {
   std::filesystem::remove(path("printer.sys"));
   InitPrintParam();
   EXPECT_EQ(Resolution, 33);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The parameter dialog -------------------------------------------------------------------
+
+std::string Enters(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += " Enter";
+  return keys;
+}
+
+TEST_F(ParamTest, TheDialogTakesEntriesInRangeAndKeepsTheRest) {
+  struct Case {
+    std::string keys;
+    PrintParameters want;  // from the defaults
+    int numbering;
+  };
+  // clang-format off
+  const PrintParameters d = {16, 2, 0, 0, 1260, 1620, 1, 180, 180};
+  auto with = [&](auto change) { PrintParameters p = d; change(p); return p; };
+  const Case cases[] = {
+      {Enters(9), d, 0},                            // an empty entry is 0: numbering off
+      {"Esc", d, 1},
+      {"\"16\" Enter Esc", d, 1},                   // the width stays below 16
+      {"\"15.99\" Enter Esc", with([](PrintParameters& p) { p.PrnWid = 2878; }), 1},
+      {"\"7.1\" Enter Esc", with([](PrintParameters& p) { p.PrnWid = 1277; }), 1},
+      {"\"1.99\" Enter Esc", d, 1},
+      {"\"abc\" Enter Esc", d, 1},
+      // A page of half an inch and a bottom edge of nothing are refused.
+      {Enters(1) + " \"0.5\" Enter \"2\" Enter \"0\" Enter Esc",
+       with([](PrintParameters& p) { p.TopEdge = 360; }), 1},
+      {Enters(4) + " \"0.05\" Enter \"0.25\" Enter \"0.1\" Enter Esc",
+       with([](PrintParameters& p) { p.CharSpacing = 9; p.WordSpacing = 45; p.LineSpacing = 18; }), 1},
+      {Enters(4) + " \"1\" Enter Esc", d, 1},       // character spacing below an inch
+      {Enters(7) + " \"0.5\" Enter Esc", with([](PrintParameters& p) { p.NoCopies = 0; }), 1},
+      {Enters(7) + " \"1.9\" Enter Esc", with([](PrintParameters& p) { p.NoCopies = 1; }), 1},
+      {Enters(7) + " \"100\" Enter Esc", d, 1},
+      {Enters(8) + " \"2\" Enter", d, 1},
+      {Enters(8) + " \"1\" Enter", d, 1},
+      {Enters(8) + " \"0.5\" Enter", d, 1},
+      {"\"123456\" Enter Esc", d, 1},               // five bytes at most: 12345 is no width
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE("keys " + c.keys);
+    testing_support::start_headless(c.keys);
+    InitPrintParam();
+    EXPECT_EQ(PrnParamBox(), 0);
+    EXPECT_EQ(Param.WordSpacing, c.want.WordSpacing);
+    EXPECT_EQ(Param.CharSpacing, c.want.CharSpacing);
+    EXPECT_EQ(Param.LineSpacing, c.want.LineSpacing);
+    EXPECT_EQ(Param.ExtraDots, 0);
+    EXPECT_EQ(Param.PrnWid, c.want.PrnWid);
+    EXPECT_EQ(Param.PrnLen, c.want.PrnLen);
+    EXPECT_EQ(Param.NoCopies, c.want.NoCopies);
+    EXPECT_EQ(Param.TopEdge, c.want.TopEdge);
+    EXPECT_EQ(Param.BotEdge, c.want.BotEdge);
+    EXPECT_EQ(Numbering, c.numbering);
+  }
+}
+
+TEST_F(ParamTest, TheDialogPutsTheScreenBack) {
+  testing_support::start_headless(
+      "\"16\" Enter \"x\" Enter Enter Enter Enter Enter Enter \"2\" Enter Esc");
+  testing_support::show_tamil_font();
+  testing_support::fill_pattern();
+  const std::string before =
+      testing_support::grid_text(0, 0, 79, 24) + "\n" + testing_support::grid_attr(0, 0, 79, 24);
+  InitPrintParam();
+  PrnParamBox();
+  EXPECT_EQ(
+      testing_support::grid_text(0, 0, 79, 24) + "\n" + testing_support::grid_attr(0, 0, 79, 24),
+      before);
 }
 
 }  // namespace

@@ -214,8 +214,7 @@ class FontFileTest : public testing_support::ScratchDirTest {
     Font = 1;
   }
   bool SaidCannotRead() {
-    return testing_support::grid_text(0, 0, 79, 24).find("Cannot read file") !=
-           std::string::npos;
+    return testing_support::grid_text(0, 0, 79, 24).find("Cannot read file") != std::string::npos;
   }
 };
 
