@@ -179,4 +179,43 @@ TEST_F(ParamTest, TheDialogPutsTheScreenBack) {
       before);
 }
 
+// What the box shows while the last field waits: every refused entry written back as the
+// value it keeps, the accepted ones as typed. Read from a dump of the text page.
+TEST_F(ParamTest, TheDialogShowsRefusedEntriesAsTheirOldValues) {
+  testing_support::start_headless(
+      "\"16\" Enter Enter Enter Enter Enter Enter \"0.1\" Enter \"100\" Enter dump box.bin Esc");
+  InitPrintParam();
+  PrnParamBox();
+  std::ifstream in(path("box.bin"), std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(page.size(), 4000u);
+  auto cells = [&](int row, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) out += page[static_cast<std::size_t>((row * 80 + c) * 2)];
+    return out;
+  };
+  struct Case {
+    int row;             // on the screen: the box's inside starts at row 6, the fields at row 8
+    std::string values;  // columns 18-27
+  };
+  const Case cases[] = {
+      {8, " 7.00 \"   "},  // 16 refused
+      {9, " 9.00 \"   "},  // the empty entries refused
+      {10, " 1.00 \"   "}, {11, " 1.00 \"   "}, {12, " 0.01 \"   "},
+      {13, " 0.09 \"   "}, {14, " 0.10 \"   "},  // 0.1 typed over 0.00: 18 dots
+      {15, " 1        "},                        // 100 copies refused, "1   " written back
+      {16, " 1        "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row);
+    EXPECT_EQ(cells(c.row, 18, 27), c.values);
+  }
+  // Labels start in column 3, the title in column 10 of the box's first row.
+  EXPECT_EQ(cells(6, 10, 12), "\xE6\xAC\x8E");
+  EXPECT_EQ(cells(8, 3, 10), "\xE6\xAC\x8E \xE6\xEA\xEC\xB2");
+  EXPECT_EQ(cells(19, 3, 8), "\xED\xF4\xDA\xB3\x87\xF0");
+  EXPECT_EQ(cells(20, 3, 9), "ESC \x8F\x82\xA8");
+  EXPECT_EQ(Param.LineSpacing, 18);
+}
+
 }  // namespace
