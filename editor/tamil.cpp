@@ -20,15 +20,6 @@
 #include "texts.h"
 #include "write.h"
 
-Document File;
-EnterLine L(77);
-TextInfo T(1, 1, 1);
-HighLite HLite;
-char Text[80];
-char Text2[80];
-char FileName[20];
-int (*p[5])() = {};
-
 namespace {
 
 // Scan codes of the extended keys the editing loop dispatches (the PC keyboard's).
@@ -98,6 +89,10 @@ MenuBar DrawEditorScreen() {
   textbackground(RED);
   clrscr();
   MenuBar M(2, 3, 0, 7, 4, 2, kMainMenuCaption);
+  // The commands the bar's menus run in the editor are handed over with the bar itself, so
+  // that no menu can open before they are there.
+  FindTextHandler = FindText;
+  FindReplaceHandler = FindReplace;
   ScreenInfo();
   shadow_box(0, 3, 79, 23, 2, 15, 1, 14);
   MenuBar(24, 3, 0, 7, 4, 53, kFunctionKeyCaption);

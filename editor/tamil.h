@@ -6,23 +6,8 @@
 // always stands on the current line's row, at the column of L's cursor.
 #pragma once
 
-#include "editline.h"
-#include "fileutil.h"
-#include "highlite.h"
+#include "editor_state.h"  // File, L, T, HLite, Text, Text2, FileName, p
 #include "menu.h"
-#include "scroll.h"
-
-// --- The editor's state, alive for the whole run --------------------------------------------
-extern Document File;      // the document being edited
-extern EnterLine L;        // the current line being edited, capacity 77
-extern TextInfo T;         // line and page counters of the status row
-extern HighLite HLite;     // the marked block
-extern char Text[80];      // the current line's text after each key; a transfer area
-extern char Text2[80];     // the first half of a split line
-extern char FileName[20];  // the document file's name, shown in the status row
-// The handlers of the main menu's five entries in bar order (File, Edit, Songs, Games,
-// Help); an entry without a handler yet opens nothing.
-extern int (*p[5])();
 
 // --- Start-up and the editing loop -------------------------------------------------------
 void Intro();

@@ -8,7 +8,6 @@
 #include "dirscr.h"
 #include "editline.h"
 #include "file_edit_menus.h"
-#include "file_texts.h"
 #include "menu_texts.h"
 #include "music.h"
 #include "platform/conio.h"
@@ -208,8 +207,8 @@ int Edit() {
     case 4: PrintBox(kCopyBlockHelp); break;
     case 5: PrintBox(kClearBlockHelp); break;
     case 6: break;  // there is no undo
-    case 7: FindText(); break;
-    case 8: FindReplace(); break;
+    case 7: if (FindTextHandler) FindTextHandler(); break;
+    case 8: if (FindReplaceHandler) FindReplaceHandler(); break;
     default: break;  // Esc, Left, Right
   }
   // clang-format on

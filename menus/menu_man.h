@@ -16,17 +16,11 @@
 // also the name of the editor's document, so they stay out of the header the editor includes.
 #pragma once
 
-// --- What the editor defines and the menus use ---------------------------------------------
-// The name of the document being edited (the editor's FileName): a file of this name is
-// never deleted by RemoveFile.
-extern char FileName[20];
-// The handlers of the main menu's five entries in bar order (File, Edit, Songs, Games,
-// Help); each takes no argument and returns what PopUp::Selection returned (0 ... 99 the
-// entry chosen, -1 Esc, 100 Left, 101 Right). A null entry opens nothing.
-extern int (*p[5])();
-// The editor's search (F6) and replacement (Alt-F6), run by the Edit menu's entries 7 and 8.
-void FindText();
-void FindReplace();
+// --- What the menus share with the editor ---------------------------------------------------
+// FileName, the menu table p and the handlers of the editor's commands (menu_state.h): they
+// are defined in the library below both, and the editor installs its commands at start-up.
+#include "menu_state.h"
+
 // The Help menu (help.h).
 int Help();
 

@@ -42,6 +42,9 @@ extern const char kDrivePrompt[];        // "drive letter"
 extern const char kPresentNamePrompt[];  // "present name", of the file to rename
 extern const char kRemovePrompt[];       // "file to delete"
 extern const char kBadFileNameLine[];    // "this name cannot be a file's name"; 30 cells
+// The last line of the boxes that wait for Esc, the editor's too: "press Esc to go on"; 17
+// cells.
+extern const char kPressEscLine[];
 
 // --- The contact message -------------------------------------------------------------------
 // Seven lines about the project: its name, that it is free software, and where problems are

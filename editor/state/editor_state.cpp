@@ -1,0 +1,12 @@
+#include "editor_state.h"
+
+Document File;
+EnterLine L(77);
+TextInfo T(1, 1, 1);
+HighLite HLite;
+char Text[80];
+char Text2[80];
+char FileName[20];
+int (*p[5])() = {};
+void (*FindTextHandler)() = nullptr;
+void (*FindReplaceHandler)() = nullptr;
