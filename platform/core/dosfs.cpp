@@ -593,7 +593,10 @@ std::FILE* fopen_replacement(const char* path, const char* mode) {
   // Hidden, and unique by construction: never a name the user has, and never listed.
   const std::size_t slash = rep.target.rfind('/');
   const std::string base = rep.target.substr(slash == std::string::npos ? 0 : slash + 1);
-  rep.temp = platform::join_host(host_dir_of(rep.target), "." + base.substr(0, 200) + ".XXXXXX");
+  std::string temp_name(1, '.');  // (built up: "." + ... trips GCC 12's -Wrestrict)
+  temp_name += base.substr(0, 200);
+  temp_name += ".XXXXXX";
+  rep.temp = platform::join_host(host_dir_of(rep.target), temp_name);
   rep.fd = ::mkostemp(rep.temp.data(), O_CLOEXEC);
   if (rep.fd < 0) return nullptr;
   std::FILE* f = nullptr;

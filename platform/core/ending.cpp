@@ -200,8 +200,11 @@ std::string home_relative(const std::string& host_path) {
   std::string prefix = home;
   while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
   if (prefix.size() > 1 && host_path.size() > prefix.size() &&
-      host_path.compare(0, prefix.size(), prefix) == 0 && host_path[prefix.size()] == '/')
-    return "~" + host_path.substr(prefix.size());
+      host_path.compare(0, prefix.size(), prefix) == 0 && host_path[prefix.size()] == '/') {
+    std::string shown(1, '~');  // (built up: "~" + ... trips GCC 12's -Wrestrict)
+    shown += host_path.substr(prefix.size());
+    return shown;
+  }
   return host_path;
 }
 

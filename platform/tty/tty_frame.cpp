@@ -260,7 +260,9 @@ void move_to(std::string& out, TermState& st, const RowLayout& layout, int x, in
       }
     } else {
       consider(st.x - x == 1 ? std::string("\b") : relative(st.x - x, 'D'));
-      consider(x == 0 ? std::string("\r") : "\r" + relative(x, 'C'));
+      std::string home(1, '\r');  // (built up: "\r" + ... trips GCC 12's -Wrestrict)
+      if (x != 0) home += relative(x, 'C');
+      consider(home);
     }
   } else if (st.x >= 0 && st.y == y - 1) {
     if (x == st.x) consider("\n");
@@ -323,7 +325,7 @@ TermFrame frame_from_page(const std::uint16_t* page, const bool user_glyph[256],
       TermCell& c = f.cells[static_cast<std::size_t>(y * kTextColumns + x)];
       c.attr = static_cast<unsigned char>(row[x] >> 8);
       if (texts[x].continuation) {
-        c.text = " ";
+        c.text.assign(1, ' ');
         c.span = 0;
         continue;
       }
