@@ -64,7 +64,6 @@ void show_loaded_document(int n) {
 // says so in the result: saving the empty document under that name would destroy the file.
 Loaded load_named_document() {
   File.DelEntireDoc();
-  T.ResetLineInfo();
   clrscr();
   const int n = File.Retrieve(FileName);
   if (n > kMaxDocumentLines || n < 0) {

@@ -45,13 +45,37 @@ std::string base_name(const std::string& path) {
 // A host path as the DOS functions take it whatever drive is current.
 std::string dos_form(const std::string& host) { return "C:" + host; }
 
-bool write_to(const std::string& dos_name) {
-  if (!File.saving(dos_name.c_str())) return false;
+bool file_exists(const char* dos_name) {
+  std::FILE* f = dos::fopen(dos_name, "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+// Writes the document to dos_name and remembers it; the host path it went to, or "".
+std::string write_to(const std::string& dos_name) {
+  if (!File.saving(dos_name.c_str())) return "";
   const std::string host = platform::host_file_name(dos_name.c_str());
   bool known = false;
   for (const auto& w : g_written) known = known || w == host;
   if (!known) g_written.push_back(host);
-  return true;
+  return host;
+}
+
+bool changed(const std::string& text) { return text != (g_saved ? *g_saved : std::string()); }
+
+// WriteRecovery for the document's text as DocumentText gave it.
+std::string write_recovery(const std::string& text) {
+  std::string where;
+  if (!g_beside_taken) where = write_to(RecoveryName(document_name()));
+  if (where.empty()) {
+    const std::string dir = platform::rescue_directory();
+    if (dir.empty()) return "";
+    where = write_to(dos_form(dir + "/." + base_name(document_name()) + ".sav"));
+    if (where.empty()) return "";
+  }
+  g_recovered = text;
+  return where;
 }
 
 }  // namespace
@@ -75,17 +99,14 @@ void MarkDocumentSaved() { g_saved = DocumentText(); }
 
 void MarkDocumentNew() { g_saved.reset(); }
 
-int IsDocumentChanged() { return DocumentText() != (g_saved ? *g_saved : std::string()) ? 1 : 0; }
+int IsDocumentChanged() { return changed(DocumentText()) ? 1 : 0; }
 
 int MustSaveOnLeaving() {
   if (IsDocumentChanged()) return 1;
   if (g_saved) return 0;
   // A new document is created at leaving, as it always was, unless a file of its name has
   // appeared meanwhile: an untouched empty document never replaces a file.
-  std::FILE* f = dos::fopen(document_name(), "rb");
-  if (!f) return 1;
-  std::fclose(f);
-  return 0;
+  return file_exists(document_name()) ? 0 : 1;
 }
 
 std::string RecoveryName(const char* document) {
@@ -94,10 +115,7 @@ std::string RecoveryName(const char* document) {
 }
 
 int HasRecoveryFile(const char* document) {
-  std::FILE* f = dos::fopen(RecoveryName(document).c_str(), "rb");
-  if (!f) return 0;
-  std::fclose(f);
-  return 1;
+  return file_exists(RecoveryName(document).c_str()) ? 1 : 0;
 }
 
 void AdoptRecovery() {
@@ -121,21 +139,7 @@ std::string SetRecoveryAside() {
   return hidden;
 }
 
-std::string WriteRecovery() {
-  const std::string beside = RecoveryName(document_name());
-  std::string where;
-  if (!g_beside_taken && write_to(beside)) {
-    where = platform::host_file_name(beside.c_str());
-  } else {
-    const std::string dir = platform::rescue_directory();
-    if (dir.empty()) return "";
-    const std::string there = dos_form(dir + "/." + base_name(document_name()) + ".sav");
-    if (!write_to(there)) return "";
-    where = platform::host_file_name(there.c_str());
-  }
-  g_recovered = DocumentText();
-  return where;
-}
+std::string WriteRecovery() { return write_recovery(DocumentText()); }
 
 void RemoveRecovery() {
   for (const auto& host : g_written) dos::remove(dos_form(host).c_str());
@@ -144,19 +148,21 @@ void RemoveRecovery() {
 }
 
 std::string RescueDocument() {
-  if (!IsDocumentChanged()) return "the document had no unsaved changes";
-  const std::string where = WriteRecovery();
+  const std::string text = DocumentText();
+  if (!changed(text)) return "the document had no unsaved changes";
+  const std::string where = write_recovery(text);
   if (where.empty()) return "the unsaved document could be written nowhere: it is lost";
   return "the unsaved document is in " + where;
 }
 
 void KeepRecoveryFresh() {
-  if (!IsDocumentChanged()) {
+  const std::string text = DocumentText();
+  if (!changed(text)) {
     if (!g_written.empty()) RemoveRecovery();
     return;
   }
-  if (g_recovered && *g_recovered == DocumentText()) return;
-  WriteRecovery();
+  if (g_recovered && *g_recovered == text) return;
+  write_recovery(text);
 }
 
 void ForgetRecovery() {

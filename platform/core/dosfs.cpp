@@ -20,6 +20,7 @@
 
 #include "core/options.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 
 namespace platform {
 
@@ -764,6 +765,24 @@ std::string host_path(const char* path) {
   ResolvedPath r = resolve_dos_path(path);
   return r.ok ? r.host : std::string();
 }
+
+}  // namespace dos
+
+namespace platform {
+
+std::string host_file_name(const char* dos_path) {
+  std::string host = dos::host_path(dos_path);
+  if (host.empty() || host.front() == '/') return host;
+  const std::string cwd = host_cwd();
+  if (cwd.empty()) return host;
+  if (host == ".") return cwd;
+  if (host.rfind("./", 0) == 0) host.erase(0, 2);
+  return join_host(cwd, host);
+}
+
+}  // namespace platform
+
+namespace dos {
 
 // --- Find first / next --------------------------------------------------------------------
 

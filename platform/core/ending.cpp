@@ -16,7 +16,6 @@
 
 #include "core/backend.h"
 #include "core/machine.h"
-#include "platform/dos.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -181,17 +180,6 @@ std::string rescue_directory() {
   struct stat st;
   if (::stat(whole.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
   return whole;
-}
-
-std::string host_file_name(const char* dos_path) {
-  std::string host = dos::host_path(dos_path);
-  if (host.empty() || host.front() == '/') return host;
-  std::string cwd(4096, '\0');
-  if (!::getcwd(cwd.data(), cwd.size())) return host;
-  cwd.resize(std::strlen(cwd.c_str()));
-  if (host == ".") return cwd;
-  if (host.rfind("./", 0) == 0) host.erase(0, 2);
-  return cwd == "/" ? "/" + host : cwd + "/" + host;
 }
 
 std::string home_relative(const std::string& host_path) {
