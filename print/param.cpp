@@ -4,16 +4,13 @@
 #include <cstdlib>
 
 #include "editline.h"
+#include "layout.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "popup.h"
 
 PrintParameters Param = {16, 2, 0, 0, 1260, 1620, 1, 180, 180};
 std::int16_t Resolution = 39;
-int NoLines = 0;
-int UndLineTog = 0;
-unsigned char Numbering = 1;
-int ItalicAdj = 3;
 
 int InitPrintParam() {
   NoLines = 0;

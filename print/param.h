@@ -22,13 +22,7 @@ extern PrintParameters Param;
 // layout counts 180 columns to the inch whatever it is.
 extern std::int16_t Resolution;
 
-// Print state of the line layout, reset together with the parameters.
-extern int NoLines;              // lines on the current page
-extern int UndLineTog;           // underline mode
-extern unsigned char Numbering;  // 1: pages are numbered
-extern int ItalicAdj;            // dots italic glyphs overlap
-
-// Puts every parameter and the layout state above back to its default, then reads
+// Puts every parameter and the layout's page state (layout.h) back to its default, then reads
 // printer.sys. Returns 0.
 int InitPrintParam();
 // Reads the density byte from "printer.sys" (a word naming the printer, ignored, then the

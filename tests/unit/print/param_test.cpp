@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "layout.h"
 #include "screen_grid.h"
 
 namespace {

@@ -1,0 +1,645 @@
+// The bytes the print engine sends for lines of text and their embedded commands, checked
+// against the printer's command set byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/options.h"
+#include "core/printer.h"
+#include "layout.h"
+#include "param.h"
+#include "printer_stream.h"
+#include "prnfont.h"
+#include "prnout.h"
+#include "screen_grid.h"
+
+namespace {
+
+using print_testing::Bytes;
+
+// A glyph of n columns whose every pin byte tells its code, band and column; the third byte
+// of the lower band keeps bits 6 and 7 clear, so that underline pins show.
+PrnCharInfo Glyph(unsigned char code, int n, signed char dir = 0) {
+  PrnCharInfo p{};
+  p.colcount = static_cast<unsigned char>(n);
+  p.dir = dir;
+  for (int c = 0; c < n; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      p.dotcol[0][r][c] = static_cast<unsigned char>(code + 3 * c + r + 1);
+      p.dotcol[1][r][c] = static_cast<unsigned char>((code + 5 * c + r) & 0x3F);
+    }
+  }
+  return p;
+}
+
+// What the printer should get, built up in the words of its commands.
+struct Want {
+  Bytes b;
+  Want& bytes(std::initializer_list<int> v) {
+    for (int x : v) b.push_back(static_cast<unsigned char>(x));
+    return *this;
+  }
+  // ESC * 39 with the columns of band `band` of p (underline pins in the lower band).
+  Want& glyph(const PrnCharInfo& p, int band, bool underline = false, int res = 39) {
+    bytes({27, 42, res, p.colcount, 0});
+    for (int c = 0; c < p.colcount; ++c) {
+      for (int r = 0; r < 3; ++r) {
+        int v = p.dotcol[band][r][c];
+        if (band == 1 && r == 2 && underline) v |= 0xC0;
+        b.push_back(static_cast<unsigned char>(v));
+      }
+    }
+    return *this;
+  }
+  Want& blank(int n, bool underline = false, int res = 39) {
+    bytes({27, 42, res, n % 256, n / 256});
+    for (int c = 0; c < n; ++c) bytes({0, 0, underline ? 0xC0 : 0});
+    return *this;
+  }
+  Want& move(int n) { return bytes({27, 92, n & 0xFF, (n >> 8) & 0xFF}); }
+  Want& feed(int n) { return bytes({27, 74, n}); }
+  Want& line_start() { return bytes({27, 112, 1}); }
+  Want& between() { return bytes({13, 27, 74, 24}); }
+  Want& line_end(int spacing = 0) { return bytes({13, 27, 74, (spacing + 12) & 0xFF, 27, 112, 0}); }
+};
+
+std::string Hex(const Bytes& b) {
+  std::string s;
+  char buf[8];
+  for (unsigned char x : b) {
+    std::snprintf(buf, sizeof buf, "%d ", x);
+    s += buf;
+  }
+  return s;
+}
+
+const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+
+class PrintLineTest : public testing_support::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    std::filesystem::create_directories(path("data"));
+    platform::mutable_config().data_dir = dir_ + "/data";
+    platform::mutable_config().printer = "file:out.prn";
+    platform::mutable_config().printer_status = platform::PrinterStatusForce::from_sink;
+    platform::printer_reset();
+    Resolution = 39;
+    InitPrintParam();
+    InitNoLines();
+    NoLines = 1;  // not the first line of a page unless a test says so
+    DownPrint = 0;
+    EDots = 0;
+    std::memset(Ch, 0, sizeof Ch);
+    for (unsigned char c : std::string("abcdefxyz0123456789")) Ch[c] = Glyph(c, 20);
+  }
+  void TearDown() override {
+    platform::printer_reset();
+    ScratchDirTest::TearDown();
+  }
+  // What was sent since the last call.
+  Bytes Sent() {
+    Bytes b = print_testing::SinkBytes(path("out.prn"), taken_);
+    taken_ += b.size();
+    return b;
+  }
+  void ExpectSent(const Want& w) {
+    const Bytes got = Sent();
+    EXPECT_TRUE(got == w.b) << "want " << Hex(w.b) << "\n got " << Hex(got);
+  }
+  void WriteFont(int n, const PrnCharInfo* font) {
+    std::ofstream out(path("Font" + std::to_string(n) + ".TFN"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(font), static_cast<std::streamsize>(kFontBytes));
+  }
+  std::string Console() { return testing_support::grid_text(0, 0, 79, 24); }
+  static int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (std::size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
+    return n;
+  }
+
+  std::size_t taken_ = 0;
+};
+
+TEST_F(PrintLineTest, TwoGlyphsPrintInTwoPassesWithTheGapBetween) {
+  prn_line(U("ab"));
+  Want w;
+  w.line_start().glyph(Ch['a'], 0).bytes({27, 42, 39, 2, 0, 0, 0, 0, 0, 0, 0}).glyph(Ch['b'], 0);
+  w.between().glyph(Ch['a'], 1).blank(2).glyph(Ch['b'], 1).line_end();
+  ExpectSent(w);
+  EXPECT_EQ(NoLines, 2);
+  EXPECT_EQ(DownPrint, 1);
+}
+
+TEST_F(PrintLineTest, TheFirstLineOfAPageFeedsTheTopEdgeFirst) {
+  NoLines = 0;
+  prn_line(U("a"));
+  Want w;
+  w.feed(180).bytes({13}).line_start().glyph(Ch['a'], 0).between().glyph(Ch['a'], 1).line_end();
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, SpacesAreWordGapsAndAGlyphThatEndsTheLineHasNoGap) {
+  Ch['a'] = Glyph('a', 3);
+  prn_line(U("a a "));
+  Want w;
+  w.line_start().glyph(Ch['a'], 0).blank(2).blank(16).glyph(Ch['a'], 0).blank(2).blank(16);
+  w.between().glyph(Ch['a'], 1).blank(2).blank(16).glyph(Ch['a'], 1).blank(2).blank(16);
+  w.line_end();
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, ALineOfSpacesMovesThePaperOneLine) {
+  prn_line(U("   "));
+  Want w;
+  w.line_start().blank(16).blank(16).blank(16).between().blank(16).blank(16).blank(16).line_end();
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, AnEmptyLineAndGlyphlessBytesPrintNothingButTheFeeds) {
+  prn_line(U(""));
+  prn_line(U("\x01\x7F\xC8"));  // codes without glyphs: no image and no gap
+  Want w;
+  w.line_start().between().line_end().line_start().between().line_end();
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, ItalicFontsOverlapEveryGlyphByThreeColumns) {
+  struct Case {
+    int font;
+    bool overlap;
+  };
+  for (const Case c : {Case{2, true}, Case{4, true}, Case{6, true}, Case{0, false}, Case{8, false},
+                       Case{3, false}}) {
+    SCOPED_TRACE("font " + std::to_string(c.font));
+    Font = PrevFont = c.font;
+    prn_line(U("ab"));
+    Want w;
+    w.line_start().glyph(Ch['a'], 0).blank(2);
+    if (c.overlap) w.move(-3);
+    w.glyph(Ch['b'], 0);
+    if (c.overlap) w.move(-3);
+    w.between().glyph(Ch['a'], 1).blank(2);
+    if (c.overlap) w.bytes({27, 92, 253, 255});
+    w.glyph(Ch['b'], 1);
+    if (c.overlap) w.move(-3);
+    w.line_end();
+    ExpectSent(w);
+  }
+}
+
+TEST_F(PrintLineTest, UnderliningDrawsUnderGlyphsGapsAndSpacesOfTheLowerPassOnly) {
+  UndLineTog = 1;
+  prn_line(U("a b"));
+  Want w;
+  w.line_start().glyph(Ch['a'], 0).blank(2).blank(16).glyph(Ch['b'], 0);
+  w.between().glyph(Ch['a'], 1, true).blank(2, true).blank(16, true).glyph(Ch['b'], 1, true);
+  w.line_end();
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, CaretUSwitchesUnderliningInTheLowerPassAndItLastsAcrossLines) {
+  prn_line(U("a^ub"));
+  Want w;
+  w.line_start().glyph(Ch['a'], 0).blank(2).glyph(Ch['b'], 0);
+  w.between().glyph(Ch['a'], 1).blank(2).glyph(Ch['b'], 1, true).line_end();
+  ExpectSent(w);
+  EXPECT_EQ(UndLineTog, 1);
+  prn_line(U("^ua"));
+  EXPECT_EQ(UndLineTog, 0);
+}
+
+TEST_F(PrintLineTest, VerticalFeedsComeIn255DotStepsAndEndWithACarriageReturn) {
+  struct Case {
+    int dots;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {600, {27, 74, 255, 27, 74, 255, 27, 74, 90, 13}},
+      {255, {27, 74, 255, 13}},
+      {256, {27, 74, 255, 27, 74, 1, 13}},
+      {1, {27, 74, 1, 13}},
+      {0, {13}},
+      {-40, {13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dots);
+    VerFeed(c.dots);
+    const Bytes got = Sent();
+    EXPECT_TRUE(got == c.want) << Hex(got);
+  }
+}
+
+TEST_F(PrintLineTest, TheLineFeedByteWrapsWithLargeLineSpacing) {
+  Param.LineSpacing = 250;
+  prn_line(U(""));
+  const Bytes got = Sent();
+  const Bytes tail(got.end() - 7, got.end());
+  EXPECT_TRUE(tail == (Bytes{13, 27, 74, 6, 27, 112, 0})) << Hex(got);
+}
+
+TEST_F(PrintLineTest, HeadMovesAreTwosComplementAndUnderlinedRightwardInTheLowerPass) {
+  prn_head_pos(-3);
+  prn_head_pos(300);
+  prn_head_pos(0);
+  DownPrint = 1;
+  UndLineTog = 1;
+  prn_head_pos(4);
+  prn_head_pos(-4);
+  MoveHead(0);
+  Want w;
+  w.bytes({27, 92, 253, 255, 27, 92, 44, 1, 27, 92, 0, 0}).blank(4, true).move(-4).blank(0);
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, ANegativeBlankRunMovesTheHeadLeftAndAnnouncesNoColumns) {
+  MoveHead(-20);
+  DownPrint = 1;
+  UndLineTog = 1;
+  MoveHead(-1);
+  Want w;
+  w.move(-20).move(-1);
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, TheDensityOfPrinterSysIsInEveryBitImage) {
+  std::ofstream(path("printer.sys")) << "LQ 33\n";
+  InitPrintParam();
+  NoLines = 1;
+  UndLineTog = 1;
+  prn_line(U("a ^m1b"));
+  const Bytes got = Sent();
+  long columns = 0;
+  EXPECT_EQ(print_testing::WalkStream(got, 33, &columns), "");
+  // Still 180 columns to the inch: the margin is 180 columns in each pass.
+  EXPECT_EQ(columns, 2 * (20 + 2 + 16 + 180 + 20));
+}
+
+TEST_F(PrintLineTest, AGlyphRecordClaimingMoreThan50ColumnsPrintsItsFifty) {
+  Ch['a'].colcount = 200;
+  prn_line(U("a"));
+  const Bytes got = Sent();
+  long columns = 0;
+  EXPECT_EQ(print_testing::WalkStream(got, 39, &columns), "");
+  EXPECT_EQ(columns, 100);
+  EXPECT_EQ(LineCounting(U("a")), 50);
+}
+
+// --- The attaching signs ------------------------------------------------------------------
+
+TEST_F(PrintLineTest, AttachingSignsMoveTheHeadByTheirDirFirstEvenWithoutAGlyph) {
+  for (unsigned char sign : {0x9D, 0xD7, 0xD8, 0xDA, 0xDB}) {
+    SCOPED_TRACE(static_cast<int>(sign));
+    Ch[sign] = Glyph(sign, 6, -9);
+    Ch[0xB0] = Glyph(0xB0, 20, -9);  // another code's dir moves nothing
+    const unsigned char line[] = {0xB0, sign, 0};
+    prn_line(line);
+    Want w;
+    w.line_start().glyph(Ch[0xB0], 0).blank(2).move(-9).glyph(Ch[sign], 0);
+    w.between().glyph(Ch[0xB0], 1).blank(2).move(-9).glyph(Ch[sign], 1).line_end();
+    ExpectSent(w);
+    Ch[sign] = PrnCharInfo{};
+    Ch[sign].dir = 5;
+    prn_line(line);
+    Want empty;
+    empty.line_start().glyph(Ch[0xB0], 0).blank(2).move(5).between().glyph(Ch[0xB0], 1).blank(2);
+    empty.move(5).line_end();
+    ExpectSent(empty);
+  }
+}
+
+// --- Measuring ------------------------------------------------------------------------------
+
+TEST_F(PrintLineTest, MeasuringCountsGlyphsDirSpacesAndItalicOverlap) {
+  Ch['x'] = Glyph('x', 10, -4);
+  struct Case {
+    const char* text;
+    int font;
+    int width, dots, chars, spaces;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"",        1,  -2,  0, 0, 0},   // an empty line measures -CharSpacing
+      {"^^",      1,  -2,  0, 0, 0},   // nothing but carets: not walked
+      {"a",       1,  20, 20, 1, 0},
+      {"ab",      1,  42, 40, 2, 0},
+      {"a b",     1,  44, 40, 2, 1},   // a space counts CharSpacing here
+      {"x",       1,   6,  6, 1, 0},   // colcount + dir
+      {"ab",      2,  36, 34, 2, 0},   // italic: 3 less a glyph
+      {"a\x01",   1,  20, 20, 1, 0},   // no glyph: nothing
+      {"^baa",    1,  20, 20, 1, 0},   // the design byte is passed over
+      {"^m",      1,  -2,  0, 0, 0},   // cut off: nothing read past the end
+      {"a^",      1,  20, 20, 1, 0},
+      {"  ",      1,   2,  0, 0, 2},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Font = PrevFont = c.font;
+    EXPECT_EQ(LineCounting(U(c.text)), c.width);
+    EXPECT_EQ(LineCount.TotDots, c.dots);
+    EXPECT_EQ(LineCount.TotChars, c.chars);
+    EXPECT_EQ(LineCount.TotSpace, c.spaces);
+    EXPECT_EQ(LineCount.ExtraDots, 0);
+  }
+  EXPECT_EQ(StringLen(U("^ua^^b")), 3);
+}
+
+TEST_F(PrintLineTest, ALineWiderThanThePrintWidthIsRefusedWithAMessageAndStillCounts) {
+  testing_support::start_headless("\"k\"");
+  Param.PrnWid = 60;  // three glyphs and two gaps measure 64
+  NoLines = 4;
+  prn_line(U("abc"));
+  Want w;
+  w.line_start().line_end();
+  ExpectSent(w);
+  EXPECT_EQ(NoLines, 5);
+  const std::string console = Console();
+  EXPECT_NE(console.find("Line 5 Too Long."), std::string::npos) << console;
+  EXPECT_NE(console.find("Sorry, unable print"), std::string::npos);
+  EXPECT_NE(console.find("Shorten line or use smaller font!"), std::string::npos);
+  EXPECT_NE(console.find("Press any key to continue"), std::string::npos);
+  Param.PrnWid = 64;
+  prn_line(U("abc"));
+  EXPECT_GT(Sent().size(), 200u) << "a line that fits prints";
+}
+
+// --- Fonts ----------------------------------------------------------------------------------
+
+class FontCommandTest : public PrintLineTest {
+ protected:
+  void SetUp() override {
+    PrintLineTest::SetUp();
+    for (int n : {1, 2}) {
+      for (int c = 0; c < 256; ++c) {
+        font_[n][c] =
+            c >= 'a' && c <= 'z' ? Glyph(static_cast<unsigned char>(c + n), 10 + n) : PrnCharInfo{};
+      }
+      for (int c = '0'; c <= '9'; ++c) font_[n][c] = Glyph(static_cast<unsigned char>(c * n), 8);
+      WriteFont(n, font_[n]);
+    }
+    std::memcpy(static_cast<void*>(Ch), font_[1], kFontBytes);
+  }
+  PrnCharInfo font_[3][256];
+};
+
+TEST_F(FontCommandTest, AFontCommandAnywhereInTheLineSelectsTheFontForTheWholeLine) {
+  for (const char* line : {"^2abc", "abc^2"}) {
+    SCOPED_TRACE(line);
+    std::memcpy(static_cast<void*>(Ch), font_[1], kFontBytes);
+    Font = PrevFont = 1;
+    prn_line(U(line));
+    const PrnCharInfo* f2 = font_[2];
+    Want w;
+    w.line_start().glyph(f2['a'], 0).blank(2).move(-3).glyph(f2['b'], 0).blank(2).move(-3);
+    w.glyph(f2['c'], 0);
+    if (line[0] != '^') w.blank(2);  // c is not the last byte of abc^2
+    w.move(-3).between();
+    w.glyph(f2['a'], 1).blank(2).move(-3).glyph(f2['b'], 1).blank(2).move(-3).glyph(f2['c'], 1);
+    if (line[0] != '^') w.blank(2);
+    w.move(-3).line_end();
+    ExpectSent(w);
+    EXPECT_EQ(Font, 2);
+  }
+}
+
+TEST_F(FontCommandTest, CaretOneTwoIsFontOneAndTheDigitTwo) {
+  Font = PrevFont = 2;
+  std::memcpy(static_cast<void*>(Ch), font_[2], kFontBytes);
+  prn_line(U("^12"));
+  Want w;
+  w.line_start().glyph(font_[1]['2'], 0).between().glyph(font_[1]['2'], 1).line_end();
+  ExpectSent(w);
+  EXPECT_EQ(Font, 1);
+}
+
+TEST_F(FontCommandTest, AFontThatCannotBeReadLeavesTheGlyphsInMemory) {
+  prn_line(U("^7a"));
+  Want w;
+  w.line_start().glyph(font_[1]['a'], 0).between().glyph(font_[1]['a'], 1).line_end();
+  ExpectSent(w);
+  EXPECT_EQ(Count(Console(), "Cannot read file"), 1) << "read once, not again in each pass";
+}
+
+// --- Commands -------------------------------------------------------------------------------
+
+TEST_F(PrintLineTest, MarginReturnsTheCarriageAndIndentsByWholeInches) {
+  prn_line(U("^m3a"));
+  Want w;
+  w.line_start().bytes({13}).blank(540).glyph(Ch['a'], 0);
+  w.between().bytes({13}).blank(540).glyph(Ch['a'], 1).line_end();
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, BordersRepeatAcrossThePrintWidth) {
+  Ch[5] = Glyph(5, 25);
+  Param.PrnWid = 60;  // 0, 25, 50: three copies, the last past the width
+  prn_line(U("^b5"));
+  Want w;
+  w.line_start().glyph(Ch[5], 0).glyph(Ch[5], 0).glyph(Ch[5], 0);
+  w.between().glyph(Ch[5], 1).glyph(Ch[5], 1).glyph(Ch[5], 1).line_end();
+  ExpectSent(w);
+  UndLineTog = 1;
+  prn_line(U("^b5"));
+  Want u;
+  u.line_start().glyph(Ch[5], 0).glyph(Ch[5], 0).glyph(Ch[5], 0);
+  u.between().glyph(Ch[5], 1, true).glyph(Ch[5], 1, true).glyph(Ch[5], 1, true).line_end();
+  ExpectSent(u);
+}
+
+TEST_F(PrintLineTest, ABorderWithoutItsGlyphPrintsNothingAndSaysSoInEachPass) {
+  prn_line(U("^b5"));
+  Want w;
+  w.line_start().between().line_end();
+  ExpectSent(w);
+  EXPECT_EQ(Count(Console(), "No Border Found"), 2);
+}
+
+TEST_F(PrintLineTest, CommandsCutOffOrWithoutTheirDigitNeverReadPastTheLine) {
+  Ch['m'] = Glyph('m', 4);
+  struct Case {
+    const char* line;
+    const char* prints;  // the glyph bytes printed, in order
+    bool last_gap;       // the last glyph is not the line's last byte: its gap follows
+    int no_border;       // "No Border Found" messages
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a^",    "a", true,  0},  // a final caret: normal spacing, then the line's end
+      {"a^b",   "a", true,  0},  // a border cut off: nothing
+      {"a^m",   "a", true,  0},  // a margin cut off: no carriage return
+      {"^bxa",  "a", false, 2},  // no design x: x is the design byte, "a" still prints
+      {"^mxa",  "a", false, 0},  // no inches: no margin, and x is passed over
+      {"^m",    "",  false, 0},
+  };
+  // clang-format on
+  int messages = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    prn_line(U(c.line));
+    Want w;
+    w.line_start();
+    for (int band = 0; band < 2; ++band) {
+      for (const char* g = c.prints; *g != 0; ++g) {
+        w.glyph(Ch[static_cast<unsigned char>(*g)], band);
+        if (g[1] != 0 || c.last_gap) w.blank(2);
+      }
+      if (band == 0) w.between();
+    }
+    ExpectSent(w.line_end());
+    messages += c.no_border;
+    EXPECT_EQ(Count(Console(), "No Border Found"), messages);
+  }
+}
+
+TEST_F(PrintLineTest, JustificationSharesTheRoomAmongTheSpaces) {
+  Param.PrnWid = 100;
+  // a b c: glyphs 60 + gaps 4 = 64; 36 left for two spaces: 18 each, nothing over.
+  prn_line(U("^ja b c"));
+  Want w;
+  w.line_start().glyph(Ch['a'], 0).blank(2).blank(18).glyph(Ch['b'], 0).blank(2).blank(18);
+  w.glyph(Ch['c'], 0).between();
+  w.glyph(Ch['a'], 1).blank(2).blank(18).glyph(Ch['b'], 1).blank(2).blank(18).glyph(Ch['c'], 1);
+  ExpectSent(w.line_end());
+  // 37 left: the first space gets the extra dot, in each pass.
+  Param.PrnWid = 101;
+  prn_line(U("^ja b c"));
+  Want x;
+  x.line_start().glyph(Ch['a'], 0).blank(2).blank(19).glyph(Ch['b'], 0).blank(2).blank(18);
+  x.glyph(Ch['c'], 0).between();
+  x.glyph(Ch['a'], 1).blank(2).blank(19).glyph(Ch['b'], 1).blank(2).blank(18).glyph(Ch['c'], 1);
+  ExpectSent(x.line_end());
+  EXPECT_EQ(Param.WordSpacing, 18);
+  EXPECT_EQ(Param.ExtraDots, 1);
+}
+
+TEST_F(PrintLineTest, AJustifiedLineWithoutSpacesKeepsTheNormalSpacing) {
+  Param.ExtraDots = 7;
+  prn_line(U("^jab"));
+  Want w;
+  w.line_start().glyph(Ch['a'], 0).blank(2).glyph(Ch['b'], 0);
+  w.between().glyph(Ch['a'], 1).blank(2).glyph(Ch['b'], 1).line_end();
+  ExpectSent(w);
+  EXPECT_EQ(Param.WordSpacing, 16);
+  EXPECT_EQ(Param.ExtraDots, 0);
+  EXPECT_EQ(Justify(&Param, U("ab")), 1);
+}
+
+// Text whose glyphs alone are wider than the width gives negative spaces, which MoveHead
+// sends as moves to the left.
+TEST_F(PrintLineTest, JustifyingTextWiderThanTheWidthGivesNegativeSpacing) {
+  Param.PrnWid = 50;
+  EXPECT_EQ(Justify(&Param, U("a b c")), 1);  // 50 - 64 = -14 over two spaces: -7, 0 left
+  EXPECT_EQ(Param.WordSpacing, -7);
+  EXPECT_EQ(Param.ExtraDots, 0);
+  Param.PrnWid = 51;
+  EXPECT_EQ(Justify(&Param, U("a b c d")), 0);  // 51 - 86 = -35 over 3: -11, remainder -2
+  EXPECT_EQ(Param.WordSpacing, -11);
+  EXPECT_EQ(Param.ExtraDots, -2);
+}
+
+TEST_F(PrintLineTest, CentringMovesTheHeadByHalfWhatIsLeftEvenToTheLeft) {
+  Param.PrnWid = 100;
+  prn_line(U("^ca b"));  // 20 + 2 + 16 + 20 = 58 (spaces 16 here): (100 - 58) / 2 = 21
+  Want w;
+  w.line_start().move(21).glyph(Ch['a'], 0).blank(2).blank(16).glyph(Ch['b'], 0);
+  w.between().move(21).glyph(Ch['a'], 1).blank(2).blank(16).glyph(Ch['b'], 1).line_end();
+  ExpectSent(w);
+  Param.PrnWid = 92;  // a b c d measures 92 and fits; centred with 16-dot spaces it is 134
+  prn_line(U("^ca b c d"));
+  const Bytes got = Sent();
+  const Bytes left = {27, 112, 1, 27, 92, 235, 255};  // (92 - 134) / 2 = -21
+  EXPECT_TRUE(Bytes(got.begin(), got.begin() + 7) == left) << Hex(got);
+}
+
+TEST_F(PrintLineTest, CaretNAndUnknownCommandsRestoreTheSpacing) {
+  for (const char* cmd : {"^n", "^q", "^\xB0"}) {
+    SCOPED_TRACE(cmd);
+    Param.WordSpacing = 40;
+    Param.CharSpacing = 9;
+    Param.ExtraDots = 3;
+    EDots = 3;
+    EXPECT_EQ(CheckControl(&Param, U(cmd), 1), 1);
+    EXPECT_EQ(Param.WordSpacing, 16);
+    EXPECT_EQ(Param.CharSpacing, 2);
+    EXPECT_EQ(EDots, 3);
+  }
+}
+
+// --- Pages ----------------------------------------------------------------------------------
+
+TEST_F(PrintLineTest, APageEndsAfterTheLineThatGoesPastThePageLength) {
+  InitPrintParam();  // NoLines 0, numbering on
+  Numbering = 0;
+  for (int i = 0; i < 45; ++i) prn_line(U("a"));
+  EXPECT_EQ(NoLines, 45);
+  Sent();
+  prn_line(U("a"));  // 36 x 46 = 1656 > 1620
+  EXPECT_EQ(NoLines, 0);
+  const Bytes got = Sent();
+  Want end;
+  end.feed(180).bytes({13}).line_end();  // the bottom edge, then the line's own feed
+  EXPECT_TRUE(Bytes(got.end() - static_cast<long>(end.b.size()), got.end()) == end.b) << Hex(got);
+  EXPECT_EQ(PgNum, 1) << "no numbering, no number";
+}
+
+TEST_F(PrintLineTest, APageNumberIsPrintedInTheBottomEdgeAtHalfTheWidth) {
+  PgNum = 7;
+  NumberPage();
+  Want w;
+  w.feed(90).bytes({13}).move(630).glyph(Ch['7'], 0).between().move(630).glyph(Ch['7'], 1);
+  w.feed(42).bytes({13});  // 180 - 90 - 0 - 48
+  ExpectSent(w);
+  EXPECT_EQ(PgNum, 8);
+}
+
+TEST_F(PrintLineTest, PageNumbersKeepAllTheirDigitsAndUnderlineTheMoves) {
+  PgNum = 12345;
+  DownPrint = 1;
+  UndLineTog = 1;
+  NumberPage();
+  Want w;
+  w.feed(90).bytes({13}).blank(630, true);
+  for (char d : std::string("12345")) w.glyph(Ch[static_cast<unsigned char>(d)], 0);
+  w.between().blank(630, true);
+  for (char d : std::string("12345")) w.glyph(Ch[static_cast<unsigned char>(d)], 1, false);
+  w.feed(42).bytes({13});
+  ExpectSent(w);
+}
+
+TEST_F(PrintLineTest, ACopyThatFillsItsLastPageExactlyNumbersAnExtraEmptyPage) {
+  InitPrintParam();
+  Param.PrnLen = 72;  // two lines a page; the third ends it
+  for (int i = 0; i < 3; ++i) prn_line(U("a"));
+  EXPECT_EQ(NoLines, 0);
+  EXPECT_EQ(PgNum, 2);
+  Sent();
+  EndOfPage();
+  Want w;
+  w.feed(72).bytes({13});
+  w.feed(90).bytes({13}).move(630).glyph(Ch['2'], 0).between().move(630).glyph(Ch['2'], 1);
+  w.feed(42).bytes({13});
+  ExpectSent(w);
+  EXPECT_EQ(PgNum, 3);
+  InitNoLines();
+  EXPECT_EQ(PgNum, 1);
+  EXPECT_EQ(Font, 1);
+  EXPECT_EQ(PrevFont, 1);
+}
+
+TEST_F(PrintLineTest, EndOfPageFeedsWhatIsLeftOfThePageThenTheBottomEdge) {
+  InitPrintParam();
+  Numbering = 0;
+  Param.LineSpacing = 4;
+  for (int i = 0; i < 3; ++i) prn_line(U("a"));
+  Sent();
+  EndOfPage();  // 1620 - 52 x 3 = 1464: five feeds of 255, one of 189
+  Want w;
+  w.feed(255).feed(255).feed(255).feed(255).feed(255).feed(189).bytes({13}).feed(180).bytes({13});
+  ExpectSent(w);
+}
+
+}  // namespace
