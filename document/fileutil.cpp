@@ -165,6 +165,15 @@ int Document::DelEntireDoc() {
   return 1;
 }
 
+int Document::Print(int (*print_line)(const unsigned char* text)) {
+  int k = 1;
+  for (LineClass* line = FirstLine; line != nullptr && k != 27; line = line->GetNext()) {
+    if (kbhit()) k = getch();
+    print_line(reinterpret_cast<const unsigned char*>(line->ShowLine()));
+  }
+  return k;
+}
+
 char* Document::RetCurLine() { return Cursor ? Cursor->ShowLine() : nullptr; }
 
 char* Document::RetPrevLine() {

@@ -79,6 +79,12 @@ class Document {
   int DeleteLine();
   // Releases every line; the document is empty afterwards. 1.
   int DelEntireDoc();
+  // Hands the text of every line, first to last, to print_line (the print engine's line
+  // printer, which lies above this library), until the last line or until Esc: before each
+  // line a key that is waiting is read, and Esc still lets that line print and stops after
+  // it. The caller loads the printout's first font. The document's cursor does not move.
+  // Returns the last key read: 27 for Esc, 1 when no key was pressed.
+  int Print(int (*print_line)(const unsigned char* text));
   // Writes the document to the file name: its lines joined by CR LF, no separator after the
   // last. The old file is never destroyed: the lines go to a new file beside it, which
   // replaces it only when every byte was written and reached the disk

@@ -14,6 +14,7 @@
 #include "platform/program.h"
 #include "recovery.h"
 #include "popup.h"
+#include "printcmd.h"
 #include "r_char.h"
 #include "screens.h"
 #include "search.h"
@@ -93,6 +94,7 @@ MenuBar DrawEditorScreen() {
   // that no menu can open before they are there.
   FindTextHandler = FindText;
   FindReplaceHandler = FindReplace;
+  PrintHandler = Printing;
   ScreenInfo();
   shadow_box(0, 3, 79, 23, 2, 15, 1, 14);
   MenuBar(24, 3, 0, 7, 4, 53, kFunctionKeyCaption);
@@ -226,8 +228,9 @@ void check_ext_key(MenuBar M, int ch) {
     case kAltN:
       InsertFile();
       break;
-    // Printing (F8) arrives with the print engine; until then its key does nothing.
     case kF8:
+      Printing();
+      break;
     default:
       break;
   }
@@ -236,10 +239,13 @@ void check_ext_key(MenuBar M, int ch) {
 int EditKey(MenuBar& M, int ch) {
   if (ch < 0) return 0;  // no keyboard at all
   if (ch == 27) {
-    // Leaving asks first. The offer to print comes here with the print engine. A close of
-    // the window comes here as well: this is its question.
+    // Leaving asks first, then offers to print; the document is saved afterwards whatever
+    // the answer. A close of the window comes here as well: this is its question.
     platform::take_close_request();
-    if (MakeSure() == 0) return 0;
+    if (MakeSure() == 0) {
+      Printing();
+      return 0;
+    }
     DisplayLineInfo();
     return 1;
   }

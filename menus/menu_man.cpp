@@ -176,7 +176,7 @@ int File() {
     case 1: PrintBox(kSaveFileHelp); break;
     case 2: DialogBox(kSaveAsHelp); break;  // the answer tells nothing: it only closes the box
     case 3: CurrentDirectory("*.*"); break;
-    case 4: break;  // printing is not wired to the menu yet
+    case 4: if (PrintHandler) PrintHandler(); break;
     case 5:
       ChangeDirectory();
       CurrentDirectory("*.*");

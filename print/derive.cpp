@@ -4,7 +4,7 @@
 
 void ItalicsGlyph(unsigned char Dots[48][50], unsigned char D[48][50]) {
   std::memset(D, 0, 48 * 50);
-  for (int r = 0; r < kGlyphRows; ++r) {
+  for (int r = 0; r < kDotRows; ++r) {
     for (int c = 0; c < 36 + r / 4; ++c) {
       if (Dots[r][c] != 0) D[r][c + (48 - r) / 4] = 1;
     }

@@ -19,7 +19,7 @@ namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsItalicFont() { return Font == 2 || Font == 4 || Font == 6; }
-int Columns(const PrnCharInfo& p) { return std::min<int>(p.colcount, kGlyphCols); }
+int Columns(const PrnCharInfo& p) { return std::min<int>(p.colcount, kDotCols); }
 
 void NormalSpacing(PrintParameters* Prn) {
   Prn->WordSpacing = 16;

@@ -59,9 +59,9 @@ int CheckFontFile(int CurFont) {
 
 unsigned char CalPrnData(PrnCharInfo* P, unsigned char Dots[48][50]) {
   int index = 0;
-  for (int c = 0; c < kGlyphCols; ++c) {
+  for (int c = 0; c < kDotCols; ++c) {
     unsigned char tot[6] = {};
-    for (int row = 0; row < kGlyphRows; ++row) {
+    for (int row = 0; row < kDotRows; ++row) {
       if (Dots[row][c] != 0) tot[row / 8] |= static_cast<unsigned char>(1u << (7 - row % 8));
     }
     bool any = false;
@@ -73,7 +73,7 @@ unsigned char CalPrnData(PrnCharInfo* P, unsigned char Dots[48][50]) {
     }
     ++index;
   }
-  for (int c = index; c < kGlyphCols; ++c) {
+  for (int c = index; c < kDotCols; ++c) {
     for (int b = 0; b < 2; ++b) {
       for (int r = 0; r < 3; ++r) P->dotcol[b][r][c] = 0;
     }
@@ -84,7 +84,7 @@ unsigned char CalPrnData(PrnCharInfo* P, unsigned char Dots[48][50]) {
 
 void RetrievePinInfo(unsigned char c, PrnCharInfo* font, unsigned char Dots[48][50]) {
   const PrnCharInfo& p = font[c];
-  for (int col = 0; col < kGlyphCols; ++col) {
+  for (int col = 0; col < kDotCols; ++col) {
     for (int b = 0; b < 2; ++b) {
       for (int r = 0; r < 3; ++r) {
         const unsigned char byte = p.dotcol[b][r][col];

@@ -31,8 +31,9 @@ union Pin8 {
   Bits B;
 };
 
-constexpr int kGlyphRows = 48;
-constexpr int kGlyphCols = 50;
+// A printer glyph: 48 dot rows (two passes of the 24-pin head) by at most 50 columns.
+constexpr int kDotRows = 48;
+constexpr int kDotCols = 50;
 constexpr std::size_t kFontBytes = 256 * sizeof(PrnCharInfo);  // 77,312
 
 // wordproc's font in force, all zero (no glyphs) until a font is read; replaced only whole.

@@ -34,7 +34,7 @@ void BitImage(int n, Column column) {
 
 // A record's colcount, held to the 50 columns it has: a font file from elsewhere may claim
 // more, and the printer must never be told of columns that are not sent.
-int Columns(const PrnCharInfo* p) { return std::min<int>(p->colcount, kGlyphCols); }
+int Columns(const PrnCharInfo* p) { return std::min<int>(p->colcount, kDotCols); }
 
 bool Underlining() { return UndLineTog != 0 && DownPrint != 0; }
 

@@ -10,3 +10,4 @@ char FileName[20];
 int (*p[5])() = {};
 void (*FindTextHandler)() = nullptr;
 void (*FindReplaceHandler)() = nullptr;
+int (*PrintHandler)() = nullptr;

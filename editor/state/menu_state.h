@@ -15,3 +15,5 @@ extern int (*p[5])();
 // the entry closes the menu without acting.
 extern void (*FindTextHandler)();
 extern void (*FindReplaceHandler)();
+// The print command (F8), run by the File menu's entry 4: Printing, installed the same way.
+extern int (*PrintHandler)();
