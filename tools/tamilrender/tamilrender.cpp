@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "cell_text.h"
 #include "core/cp437_font.h"
 #include "glyph_blocks.h"
 
@@ -54,49 +55,6 @@ using tamilfont::kColumns;
 using tamilfont::kRows;
 
 constexpr int kOversample = 8;  // rendering pixels per cell pixel, each way
-
-// clang-format off
-// The two-cell unit each lead or tail part is cut from: the unit's bytes (a row of
-// data/tamil-syllables.tsv); the part's cell is its place in them. A part shared by several
-// units (E2, 80, 81, 92, D3) is rendered from the first of them.
-struct PartSource {
-  unsigned char code;
-  unsigned char unit[2];
-};
-constexpr PartSource kPartSources[] = {
-  {0x80, {0xDC, 0x80}},  // ஹ
-  {0x81, {0xDD, 0x81}},  // க்ஷ
-  {0x83, {0xC0, 0x83}},  // ஸ்ரீ
-  {0x92, {0xC1, 0x92}},  // ளு
-  {0x95, {0xD3, 0x95}},  // ழு
-  {0x96, {0xD3, 0x96}},  // ணு
-  {0x9A, {0xD4, 0x9A}},  // கூ
-  {0x9D, {0x8C, 0x9D}},  // தூ
-  {0xA5, {0xD3, 0xA5}},  // ழூ
-  {0xC0, {0xC0, 0x83}},  // ஸ்ரீ
-  {0xC1, {0xC1, 0x92}},  // ளு
-  {0xC2, {0xC2, 0xEF}},  // ழ
-  {0xD0, {0xD0, 0xE2}},  // ண
-  {0xD1, {0xD1, 0xF8}},  // ஊ
-  {0xD2, {0xD2, 0x92}},  // ளூ
-  {0xD3, {0xD3, 0x96}},  // ணு
-  {0xD4, {0xD4, 0x9A}},  // கூ
-  {0xD5, {0xD5, 0xFE}},  // ழ்
-  {0xD6, {0xD6, 0xE2}},  // ண்
-  {0xDC, {0xDC, 0x80}},  // ஹ
-  {0xDD, {0xDD, 0x81}},  // க்ஷ
-  {0xDE, {0xDE, 0x80}},  // ஹ்
-  {0xDF, {0xDF, 0x81}},  // க்ஷ்
-  {0xE2, {0xD0, 0xE2}},  // ண
-  {0xEF, {0xC2, 0xEF}},  // ழ
-  {0xF8, {0xD1, 0xF8}},  // ஊ
-  {0xFE, {0xD5, 0xFE}},  // ழ்
-};
-// clang-format on
-
-// The vowel signs that join the letter before them (ா stands apart, as a letter does): drawn
-// against the cell's left edge.
-bool joins_left(int code) { return code == 0xD7 || code == 0xD8 || code == 0xDA || code == 0xDB; }
 
 // ---------------------------------------------------------------------------------------
 // Command line and tables
@@ -185,41 +143,6 @@ Options parse_options(int argc, char** argv) {
     std::exit(2);
   }
   return o;
-}
-
-// "U+0B95 U+0BC1" -> code points.
-std::vector<std::uint32_t> parse_code_points(const std::string& s) {
-  std::vector<std::uint32_t> out;
-  std::istringstream in(s);
-  std::string w;
-  while (in >> w) {
-    if (w.size() > 2 && w[0] == 'U' && w[1] == '+') {
-      out.push_back(static_cast<std::uint32_t>(std::strtoul(w.c_str() + 2, nullptr, 16)));
-    }
-  }
-  return out;
-}
-
-// data/tamil-syllables.tsv: bytes -> Unicode.
-std::map<std::vector<unsigned char>, std::vector<std::uint32_t>> read_syllables(
-    const std::string& path) {
-  std::map<std::vector<unsigned char>, std::vector<std::uint32_t>> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || starts_with(line, "bytes\t")) continue;
-    const std::string::size_type t1 = line.find('\t');
-    const std::string::size_type t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
-    const std::string::size_type t3 = t2 == std::string::npos ? t2 : line.find('\t', t2 + 1);
-    if (t3 == std::string::npos) continue;
-    std::vector<unsigned char> bytes;
-    std::istringstream hex(line.substr(0, t1));
-    std::string w;
-    while (hex >> w)
-      bytes.push_back(static_cast<unsigned char>(std::strtoul(w.c_str(), nullptr, 16)));
-    out[bytes] = parse_code_points(line.substr(t2 + 1, t3 - t2 - 1));
-  }
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -404,7 +327,7 @@ int render(const Options& o) {
   const std::vector<GlyphRow> table = tamilfont::read_glyph_table(o.glyphs, &errors);
   for (const std::string& m : errors.messages()) std::fprintf(stderr, "%s\n", m.c_str());
   if (errors.failed()) return 1;
-  const auto syllables = read_syllables(o.syllables);
+  const celltext::SyllableTable syllables = celltext::read_syllables(o.syllables);
   std::map<int, const GlyphRow*> by_code;
   for (const GlyphRow& r : table) by_code[r.code] = &r;
 
@@ -428,29 +351,15 @@ int render(const Options& o) {
 
   bool ok = true;
   for (const GlyphRow& row : table) {
-    std::vector<std::uint32_t> text;
-    int cells = 1;
-    int cell = 0;
-    Align align = Align::centre;
-    if (row.kind == "part") {
-      const PartSource* src = nullptr;
-      for (const PartSource& p : kPartSources) {
-        if (p.code == row.code) src = &p;
-      }
-      const auto unit =
-          src == nullptr ? syllables.end() : syllables.find({src->unit[0], src->unit[1]});
-      if (unit == syllables.end()) {
-        std::fprintf(stderr, "tamilrender: no two-cell unit for part 0x%02X\n", row.code);
-        ok = false;
-        continue;
-      }
-      text = unit->second;
-      cells = 2;
-      cell = src->unit[0] == row.code ? 0 : 1;
-    } else {
-      text = parse_code_points(row.unicode);
-      if (joins_left(row.code)) align = Align::left;
+    celltext::CellText cell;
+    if (!celltext::cell_text(row, syllables, &cell, &error)) {
+      std::fprintf(stderr, "tamilrender: %s\n", error.c_str());
+      ok = false;
+      continue;
     }
+    const std::vector<std::uint32_t>& text = cell.text;
+    const int cells = cell.cells;
+    const Align align = cell.joins_left ? Align::left : Align::centre;
     Canvas canvas;
     if (!renderer.draw(text, &canvas)) {
       std::fprintf(stderr, "tamilrender: the font lacks a character of 0x%02X %s\n", row.code,
@@ -464,7 +373,7 @@ int render(const Options& o) {
     for (int y = 0; y < kRows; ++y) {
       for (int x = 0; x < kColumns; ++x) {
         const double c =
-            cover[static_cast<std::size_t>(y * cells * kColumns + cell * kColumns + x)];
+            cover[static_cast<std::size_t>(y * cells * kColumns + cell.cell * kColumns + x)];
         unsigned char level = 0;
         if (o.grey) {
           level = static_cast<unsigned char>(std::lround(std::min(1.0, c) * tamilfont::kFullInk));
