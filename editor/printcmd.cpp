@@ -29,6 +29,29 @@ struct BoxCorners {
 // The colours of its boxes: red, magenta text, a cyan frame drawn in yellow.
 constexpr unsigned char kBack = 4, kFore = 13, kFrameBack = 3, kFrameFore = 14;
 
+// The whole screen and the console's window and cursor, put back when the object goes: the
+// print engine's console messages ("Cannot read file", a line too long) are written at the
+// cursor over the whole screen, and are for the time of the printout only.
+class WholeScreen {
+ public:
+  WholeScreen() {
+    gettextinfo(&info_);
+    gettext(1, 1, 80, 25, cells_);
+  }
+  ~WholeScreen() {
+    puttext(1, 1, 80, 25, cells_);
+    window(info_.winleft, info_.wintop, info_.winright, info_.winbottom);
+    textattr(info_.attribute);
+    gotoxy(info_.curx, info_.cury);
+  }
+  WholeScreen(const WholeScreen&) = delete;
+  WholeScreen& operator=(const WholeScreen&) = delete;
+
+ private:
+  text_info info_{};
+  unsigned char cells_[80 * 25 * 2];
+};
+
 }  // namespace
 
 int Printing() {
@@ -37,6 +60,7 @@ int Printing() {
   InitPrintParam();
   PrnParamBox();
   int copies = RetNoCopies();
+  const WholeScreen editor_screen;
   // The sink hears of the printout and its form length apart from the bytes, so that one that
   // renders pages knows where they end.
   dos::printer_begin_job(Param.TopEdge + Param.PrnLen + Param.BotEdge);

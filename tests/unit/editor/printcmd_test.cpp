@@ -105,6 +105,22 @@ TEST_F(PrintCommandTest, PrintingPrintsTheDocumentOnceAndPutsTheScreenBack) {
   EXPECT_EQ(platform::printer_form_length_dots(), 0) << "the printout has ended";
 }
 
+TEST_F(PrintCommandTest, ConsoleMessagesShowWhilePrintingAndTheScreenComesBackAfter) {
+  // A font that is not there, and a line wider than a print width of two inches: the
+  // printout waits for a key after the line's message, and the screen is taken there.
+  Start({"ab", "^5cd", std::string(77, 'a'), "ef"});
+  Play(Keys("\"a\" \"2\" Enter Esc wait 1000 dump messages.txt \"k\""));
+  const std::string before = testing_support::grid_text(0, 0, 79, 24);
+  Printing();
+  EXPECT_EQ(LinesPrinted(), 4) << "the refused line still opens and closes as a line";
+  EXPECT_EQ(testing_support::grid_text(0, 0, 79, 24), before);
+  std::ifstream shot("messages.txt");
+  const std::string seen{std::istreambuf_iterator<char>(shot), std::istreambuf_iterator<char>()};
+  EXPECT_NE(seen.find("Cannot read file"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Line 3 Too Long."), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Press any key to continue"), std::string::npos) << seen;
+}
+
 TEST_F(PrintCommandTest, AnyAnswerButAPrintsNothing) {
   for (const char* answer : {"\"n\"", "Esc", "Enter", "F1"}) {
     SCOPED_TRACE(answer);
