@@ -4,6 +4,9 @@
 //   printfont --latin=TTF --tamil=TTF --glyphs=GLYPHS.tsv --syllables=SYLLABLES.tsv
 //             --output-dir=DIR [--preview=OUT.png]
 //
+// With PRINTFONT_DEBUG set in the environment, every two-cell unit is drawn on standard
+// error with its cut ('x' and '|' the two left-out columns).
+//
 // Font1 holds ten border designs at codes 0-9 (drawn here), printable ASCII at 33-126 from
 // the Latin outline font and the Tamil glyph codes of the glyph table from the Tamil outline
 // font, shaped with HarfBuzz so that the font's own ligatures (கு, டி ...) are used. Font2 and
@@ -23,7 +26,7 @@
 //     Row 37, the row the enlargement keeps in place, would have allowed only two rows of
 //     descent; at row 34 the enlarged baseline (row 31) is three dots above the regular one,
 //     which a line mixing the two fonts hardly shows.
-//   - Latin: the ascender of 'd' fills rows 19-34 (16 dots, an em of about 21 dots: 8.5 pt
+//   - Latin: the ascender of 'd' fills rows 19-34 (16 dots, an em of about 21 dots, 8.4 pt
 //     at 180 dpi, the size the 21 rows allow; capitals are a little shorter). The x-height is
 //     then 11 dots, which keeps the letters clear in one-dot-per-column ink.
 //   - Tamil: the body of ப fills rows 23-34 (12 dots, a little taller than the Latin
@@ -36,14 +39,18 @@
 // Two-cell units (ண, ழ, ஹ, கூ ...) are rendered whole and cut into their lead and tail parts;
 // the two columns after the cut are left out, because the printer puts its two columns of
 // character spacing between the parts, so the printed unit has the outline's own proportions
-// and its strokes go on at the same rows on both sides of the gap. A part shared by several
-// units (the tail of ண and ண், the lead of ணு and ழு ...) is cut at the one column where all
-// its units agree best.
+// and its strokes go on at the same rows on both sides of the gap. The cut goes where the
+// fewest dots are left out, through one stroke rather than a loop, with the stroke at the
+// same rows on both sides. A part shared by several units (the tail of ண and ண், the lead
+// of ணு and ழு ...) is taken from the first unit; each other unit is cut where its own part
+// best continues the shared one.
 //
 // The signs that attach to the letter before them (ி ீ, the separate ு ூ after grantha
 // letters, the UU tail mark 0x9D) get the `dir` that the printer moves the head by before
-// them: measured from the outline font's own placement of the sign after a few letters, less
-// the two columns of spacing that already follow the letter.
+// them: where the outline font puts the sign's first column after the letter's last (the
+// median over a few letters), less the two columns of spacing that already follow the
+// letter. With Noto Sans Tamil: ி -9 and ீ -12 (their loops reach back over the letter),
+// the separate ு ூ -5, and the UU tail mark -2, which closes the gap after the U-form.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
@@ -661,6 +668,7 @@ bool MakeTamil(TamilFont& t, const std::vector<tamilfont::GlyphRow>& table, PrnC
   int mark_dir = 0;
   if (TailMark(t, &mark, &mark_dir)) {
     glyphs[0x9D] = mark;
+    std::fprintf(stderr, "printfont: 0x9D dir %d\n", mark_dir);
     dirs[0x9D] = mark_dir;
   } else {
     std::fprintf(stderr, "printfont: no UU tail mark in தூ\n");
@@ -865,12 +873,17 @@ bool WritePreview(const std::string& path, const PrnCharInfo fonts[3][256],
   };
   constexpr int kScale = 2;
   constexpr int kLineWidth = 620;  // dots
-  const int section_h = static_cast<int>(std::size(lines) + 2) * 36 * kScale + 48 * kScale;
+  // Each font: its name, the lines at its line pitch, five strips of borders.
+  int sections_h = 0;
+  for (int f = 0; f < 3; ++f) {
+    sections_h += 20 + static_cast<int>(std::size(lines)) * (f == 2 ? 72 : 36) * kScale +
+                  5 * (f == 2 ? 46 : 24) * kScale + 16;
+  }
   const int grid_cols = 16;
   const int cell_w = 52 * kScale, cell_h = 48 * kScale + 18;
   const int codes = 256;
   const int grid_h = (codes / grid_cols) * cell_h;
-  Sheet sheet(kLineWidth * kScale + 40, 3 * (section_h + 24) + grid_h + 40);
+  Sheet sheet(kLineWidth * kScale + 40, 8 + sections_h + grid_h + 40);
   int y = 8;
   const char* names[] = {"Font1 (regular)", "Font2 (italic)", "Font3 (enlarged)"};
   for (int f = 0; f < 3; ++f) {
@@ -883,15 +896,17 @@ bool WritePreview(const std::string& path, const PrnCharInfo fonts[3][256],
       for (int x = 20; x < sheet.width - 20; x += 4) sheet.put(x, y + 35 * kScale, 200, 120, 120);
       y += pitch * kScale;
     }
+    // The borders, two to a row, each strip showing the rows the design may use.
+    const int top = f == 2 ? 0 : kTopRow - 1;
+    const int strip = f == 2 ? 46 : 24;
     for (int b = 0; b < 10; ++b) {
       const int w = fonts[f][b].colcount;
       std::vector<unsigned char> run(static_cast<std::size_t>(w > 0 ? 300 / w : 0),
                                      static_cast<unsigned char>(b));
       PrintLine(&sheet, fonts[f], run, false, true, 20 + (b % 2) * 310 * kScale,
-                y + (b / 2) * (f == 2 ? 24 : 12) * kScale - (f == 2 ? 0 : 14 * kScale), kScale);
+                y + ((b / 2) * strip - top) * kScale, kScale);
     }
-    y += (f == 2 ? 6 * 24 : 6 * 12) * kScale + 10;
-    if (f == 2) y += 0;
+    y += 5 * strip * kScale + 16;
   }
   for (int code = 0; code < codes; ++code) {
     const int gx = 20 + (code % grid_cols) * cell_w;
