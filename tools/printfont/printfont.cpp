@@ -358,6 +358,27 @@ double InkWidth(const Canvas& canvas) {
   return x1 - x0 + 1;
 }
 
+// Packing drops blank columns wherever they stand, so a glyph of two separate strokes side
+// by side (the ASCII double quote) would print as one heavy stroke. A gap is bridged
+// instead with a hairline at the topmost row inked on both sides of it, which keeps the
+// strokes apart on paper.
+void Bridge(Bitmap* b) {
+  const int first = b->first_inked();
+  const int last = b->last_inked();
+  for (int c = first + 1; c < last; ++c) {
+    if (b->column_inked(c)) continue;
+    int end = c;
+    while (!b->column_inked(end)) ++end;
+    for (int r = 0; r < kRows; ++r) {
+      if (b->at(r, c - 1) != 0 && b->at(r, end) != 0) {
+        for (int x = c; x < end; ++x) b->set(r, x);
+        break;
+      }
+    }
+    c = end;
+  }
+}
+
 // One glyph rendered alone: its own ink from column 0, narrowed to kMaxCols if wider.
 Bitmap RenderAlone(Renderer& r, const Vertical& v, const std::vector<std::uint32_t>& text,
                    const char* what, bool* ok) {
@@ -373,6 +394,7 @@ Bitmap RenderAlone(Renderer& r, const Vertical& v, const std::vector<std::uint32
   if (sx < 0.999 || pressed < 0.999) {
     std::fprintf(stderr, "printfont: %s narrowed to %.2f, pressed to %.2f\n", what, sx, pressed);
   }
+  Bridge(&b);
   return b.slice(std::max(0, b.first_inked()), b.last_inked() + 1);
 }
 
