@@ -532,13 +532,17 @@ long GapScore(const Bitmap& lead, int lead_last, const Bitmap& tail, int tail_fi
   return score + 12L * std::max(0, runs - 1);
 }
 
+// Packing stores a glyph of 26 columns as 27, and the printer then puts a blank column after
+// it: a lead of 26 columns, or of 13 that the enlargement doubles to 26, would open its joint.
+bool LeadWidthJoins(int w) { return w != 26 && 2 * w != 26; }
+
 // The best cut of m whose lead (shared_lead) or tail is the given part.
 Cut CutAgainst(const Bitmap& m, const Bitmap& part, bool shared_lead) {
   Cut best;
   const int w = part.width;
   for (int k = m.first_inked() + 1; k + 2 <= m.last_inked(); ++k) {
     const int own_w = shared_lead ? m.last_inked() - (k + 2) + 1 : k - m.first_inked();
-    if (own_w < 1 || own_w > kMaxCols) continue;
+    if (own_w < 1 || own_w > kMaxCols || (!shared_lead && !LeadWidthJoins(own_w))) continue;
     const bool joins =
         shared_lead ? shared_rows(part, w - 1, m, k + 2) > 0 : shared_rows(m, k - 1, part, 0) > 0;
     if (!joins) continue;
@@ -585,7 +589,8 @@ bool CutUnits(TamilFont& t, std::map<int, Bitmap>* glyphs) {
       for (int k = m0.first_inked() + 1; k + 2 <= m0.last_inked(); ++k) {
         const int lead_w = k - m0.first_inked();
         const int tail_w = m0.last_inked() - (k + 2) + 1;
-        if (lead_w > kMaxCols || tail_w > kMaxCols || shared_rows(m0, k - 1, m0, k + 2) == 0) {
+        if (lead_w > kMaxCols || tail_w > kMaxCols || !LeadWidthJoins(lead_w) ||
+            shared_rows(m0, k - 1, m0, k + 2) == 0) {
           continue;
         }
         long total = GapScore(m0, k - 1, m0, k + 2);

@@ -196,20 +196,22 @@ TEST_F(ShippedFontsTest, TwoCellUnitsJoinAcrossTheCharacterSpacing) {
   }
   ASSERT_FALSE(leads.empty());
   int pairs = 0;
-  for (const std::vector<int>& bytes : SyllableBytes()) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-      if (leads.count(bytes[i]) == 0 || tails.count(bytes[i + 1]) == 0) continue;
-      const PrnCharInfo& lead = font(1)[static_cast<std::size_t>(bytes[i])];
-      const PrnCharInfo& tail = font(1)[static_cast<std::size_t>(bytes[i + 1])];
-      SCOPED_TRACE(testing::Message()
-                   << "lead 0x" << std::hex << bytes[i] << " tail 0x" << bytes[i + 1]);
-      // A lead of 26 columns would print a blank 27th and open the joint.
-      EXPECT_NE(lead.colcount, 27);
-      EXPECT_TRUE(Overlap(ColumnRows(lead, lead.colcount - 1), ColumnRows(tail, 0)));
-      ++pairs;
+  for (int n : {1, 3}) {
+    for (const std::vector<int>& bytes : SyllableBytes()) {
+      for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (leads.count(bytes[i]) == 0 || tails.count(bytes[i + 1]) == 0) continue;
+        const PrnCharInfo& lead = font(n)[static_cast<std::size_t>(bytes[i])];
+        const PrnCharInfo& tail = font(n)[static_cast<std::size_t>(bytes[i + 1])];
+        SCOPED_TRACE(testing::Message() << "Font" << n << " lead 0x" << std::hex << bytes[i]
+                                        << " tail 0x" << bytes[i + 1]);
+        // A lead of 26 columns would print a blank 27th and open the joint.
+        EXPECT_NE(lead.colcount, 27);
+        EXPECT_TRUE(Overlap(ColumnRows(lead, lead.colcount - 1), ColumnRows(tail, 0)));
+        ++pairs;
+      }
     }
   }
-  EXPECT_GE(pairs, 16);
+  EXPECT_GE(pairs, 2 * 16);
 }
 
 TEST_F(ShippedFontsTest, BordersTileWithoutASeam) {
