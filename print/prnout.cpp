@@ -126,15 +126,17 @@ int prn_line(const unsigned char* str) {
   EDots = 0;
   if (NoLines == 0) VerFeed(Param.TopEdge);
   Send({27, 112, 1});
-  if (LineCounting(str) > Param.PrnWid) {
+  const int width = LineCounting(str);
+  // Every line prints with the fixed spacings, whatever the dialog was given; a refused line
+  // is no exception, or the dialog's spacing would go on refusing every line after it.
+  Param.CharSpacing = 2;
+  Param.WordSpacing = 16;
+  if (width > Param.PrnWid) {
     dos::printf("\r\nLine %d Too Long.", NoLines + 1);
     dos::printf("\r\nSorry, unable print\r\nShorten line or use smaller font!\r\n");
     dos::printf("Press any key to continue");
     if (getch() == 0) getch();  // an extended key whole, so that it stops nothing later
   } else {
-    // Every line starts from the fixed spacings, whatever the dialog was given.
-    Param.CharSpacing = 2;
-    Param.WordSpacing = 16;
     DownPrint = 0;
     PrintPass(str, 1);
     prn_next_band();

@@ -76,6 +76,9 @@ std::string Hex(const Bytes& b) {
   return s;
 }
 
+// A byte as an index into a font, so that no char indexes an array.
+constexpr unsigned char C(char c) { return static_cast<unsigned char>(c); }
+
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
 class PrintLineTest : public testing_support::ScratchDirTest {
@@ -127,8 +130,11 @@ class PrintLineTest : public testing_support::ScratchDirTest {
 TEST_F(PrintLineTest, TwoGlyphsPrintInTwoPassesWithTheGapBetween) {
   prn_line(U("ab"));
   Want w;
-  w.line_start().glyph(Ch['a'], 0).bytes({27, 42, 39, 2, 0, 0, 0, 0, 0, 0, 0}).glyph(Ch['b'], 0);
-  w.between().glyph(Ch['a'], 1).blank(2).glyph(Ch['b'], 1).line_end();
+  w.line_start()
+      .glyph(Ch[C('a')], 0)
+      .bytes({27, 42, 39, 2, 0, 0, 0, 0, 0, 0, 0})
+      .glyph(Ch[C('b')], 0);
+  w.between().glyph(Ch[C('a')], 1).blank(2).glyph(Ch[C('b')], 1).line_end();
   ExpectSent(w);
   EXPECT_EQ(NoLines, 2);
   EXPECT_EQ(DownPrint, 1);
@@ -138,16 +144,22 @@ TEST_F(PrintLineTest, TheFirstLineOfAPageFeedsTheTopEdgeFirst) {
   NoLines = 0;
   prn_line(U("a"));
   Want w;
-  w.feed(180).bytes({13}).line_start().glyph(Ch['a'], 0).between().glyph(Ch['a'], 1).line_end();
+  w.feed(180)
+      .bytes({13})
+      .line_start()
+      .glyph(Ch[C('a')], 0)
+      .between()
+      .glyph(Ch[C('a')], 1)
+      .line_end();
   ExpectSent(w);
 }
 
 TEST_F(PrintLineTest, SpacesAreWordGapsAndAGlyphThatEndsTheLineHasNoGap) {
-  Ch['a'] = Glyph('a', 3);
+  Ch[C('a')] = Glyph('a', 3);
   prn_line(U("a a "));
   Want w;
-  w.line_start().glyph(Ch['a'], 0).blank(2).blank(16).glyph(Ch['a'], 0).blank(2).blank(16);
-  w.between().glyph(Ch['a'], 1).blank(2).blank(16).glyph(Ch['a'], 1).blank(2).blank(16);
+  w.line_start().glyph(Ch[C('a')], 0).blank(2).blank(16).glyph(Ch[C('a')], 0).blank(2).blank(16);
+  w.between().glyph(Ch[C('a')], 1).blank(2).blank(16).glyph(Ch[C('a')], 1).blank(2).blank(16);
   w.line_end();
   ExpectSent(w);
 }
@@ -178,13 +190,13 @@ TEST_F(PrintLineTest, ItalicFontsOverlapEveryGlyphByThreeColumns) {
     Font = PrevFont = c.font;
     prn_line(U("ab"));
     Want w;
-    w.line_start().glyph(Ch['a'], 0).blank(2);
+    w.line_start().glyph(Ch[C('a')], 0).blank(2);
     if (c.overlap) w.move(-3);
-    w.glyph(Ch['b'], 0);
+    w.glyph(Ch[C('b')], 0);
     if (c.overlap) w.move(-3);
-    w.between().glyph(Ch['a'], 1).blank(2);
+    w.between().glyph(Ch[C('a')], 1).blank(2);
     if (c.overlap) w.bytes({27, 92, 253, 255});
-    w.glyph(Ch['b'], 1);
+    w.glyph(Ch[C('b')], 1);
     if (c.overlap) w.move(-3);
     w.line_end();
     ExpectSent(w);
@@ -195,8 +207,8 @@ TEST_F(PrintLineTest, UnderliningDrawsUnderGlyphsGapsAndSpacesOfTheLowerPassOnly
   UndLineTog = 1;
   prn_line(U("a b"));
   Want w;
-  w.line_start().glyph(Ch['a'], 0).blank(2).blank(16).glyph(Ch['b'], 0);
-  w.between().glyph(Ch['a'], 1, true).blank(2, true).blank(16, true).glyph(Ch['b'], 1, true);
+  w.line_start().glyph(Ch[C('a')], 0).blank(2).blank(16).glyph(Ch[C('b')], 0);
+  w.between().glyph(Ch[C('a')], 1, true).blank(2, true).blank(16, true).glyph(Ch[C('b')], 1, true);
   w.line_end();
   ExpectSent(w);
 }
@@ -204,8 +216,8 @@ TEST_F(PrintLineTest, UnderliningDrawsUnderGlyphsGapsAndSpacesOfTheLowerPassOnly
 TEST_F(PrintLineTest, CaretUSwitchesUnderliningInTheLowerPassAndItLastsAcrossLines) {
   prn_line(U("a^ub"));
   Want w;
-  w.line_start().glyph(Ch['a'], 0).blank(2).glyph(Ch['b'], 0);
-  w.between().glyph(Ch['a'], 1).blank(2).glyph(Ch['b'], 1, true).line_end();
+  w.line_start().glyph(Ch[C('a')], 0).blank(2).glyph(Ch[C('b')], 0);
+  w.between().glyph(Ch[C('a')], 1).blank(2).glyph(Ch[C('b')], 1, true).line_end();
   ExpectSent(w);
   EXPECT_EQ(UndLineTog, 1);
   prn_line(U("^ua"));
@@ -279,7 +291,7 @@ TEST_F(PrintLineTest, TheDensityOfPrinterSysIsInEveryBitImage) {
 }
 
 TEST_F(PrintLineTest, AGlyphRecordClaimingMoreThan50ColumnsPrintsItsFifty) {
-  Ch['a'].colcount = 200;
+  Ch[C('a')].colcount = 200;
   prn_line(U("a"));
   const Bytes got = Sent();
   long columns = 0;
@@ -314,7 +326,7 @@ TEST_F(PrintLineTest, AttachingSignsMoveTheHeadByTheirDirFirstEvenWithoutAGlyph)
 // --- Measuring ------------------------------------------------------------------------------
 
 TEST_F(PrintLineTest, MeasuringCountsGlyphsDirSpacesAndItalicOverlap) {
-  Ch['x'] = Glyph('x', 10, -4);
+  Ch[C('x')] = Glyph('x', 10, -4);
   struct Case {
     const char* text;
     int font;
@@ -367,6 +379,18 @@ TEST_F(PrintLineTest, ALineWiderThanThePrintWidthIsRefusedWithAMessageAndStillCo
   EXPECT_GT(Sent().size(), 200u) << "a line that fits prints";
 }
 
+TEST_F(PrintLineTest, TheDialogsCharacterSpacingTestsOnlyTheFirstLineEvenWhenItIsRefused) {
+  testing_support::start_headless("\"k\"");
+  Param.CharSpacing = 20;            // 0.11 inch in the dialog
+  const std::string sixty(60, 'a');  // 1200 + 59 x 20 = 2380 wide; 1318 at 2 apart
+  Ch[C('a')] = Glyph('a', 19);       // 60 x 19 + 59 x 2 = 1258
+  prn_line(U(sixty.c_str()));
+  EXPECT_EQ(Sent().size(), 10u) << "refused: ESC p 1, then the line's end";
+  EXPECT_EQ(Param.CharSpacing, 2);
+  prn_line(U(sixty.c_str()));
+  EXPECT_GT(Sent().size(), 1000u) << "the next line is measured at 2 apart and prints";
+}
+
 // --- Fonts ----------------------------------------------------------------------------------
 
 class FontCommandTest : public PrintLineTest {
@@ -394,11 +418,17 @@ TEST_F(FontCommandTest, AFontCommandAnywhereInTheLineSelectsTheFontForTheWholeLi
     prn_line(U(line));
     const PrnCharInfo* f2 = font_[2];
     Want w;
-    w.line_start().glyph(f2['a'], 0).blank(2).move(-3).glyph(f2['b'], 0).blank(2).move(-3);
-    w.glyph(f2['c'], 0);
+    w.line_start().glyph(f2[C('a')], 0).blank(2).move(-3).glyph(f2[C('b')], 0).blank(2).move(-3);
+    w.glyph(f2[C('c')], 0);
     if (line[0] != '^') w.blank(2);  // c is not the last byte of abc^2
     w.move(-3).between();
-    w.glyph(f2['a'], 1).blank(2).move(-3).glyph(f2['b'], 1).blank(2).move(-3).glyph(f2['c'], 1);
+    w.glyph(f2[C('a')], 1)
+        .blank(2)
+        .move(-3)
+        .glyph(f2[C('b')], 1)
+        .blank(2)
+        .move(-3)
+        .glyph(f2[C('c')], 1);
     if (line[0] != '^') w.blank(2);
     w.move(-3).line_end();
     ExpectSent(w);
@@ -411,7 +441,7 @@ TEST_F(FontCommandTest, CaretOneTwoIsFontOneAndTheDigitTwo) {
   std::memcpy(static_cast<void*>(Ch), font_[2], kFontBytes);
   prn_line(U("^12"));
   Want w;
-  w.line_start().glyph(font_[1]['2'], 0).between().glyph(font_[1]['2'], 1).line_end();
+  w.line_start().glyph(font_[1][C('2')], 0).between().glyph(font_[1][C('2')], 1).line_end();
   ExpectSent(w);
   EXPECT_EQ(Font, 1);
 }
@@ -419,7 +449,7 @@ TEST_F(FontCommandTest, CaretOneTwoIsFontOneAndTheDigitTwo) {
 TEST_F(FontCommandTest, AFontThatCannotBeReadLeavesTheGlyphsInMemory) {
   prn_line(U("^7a"));
   Want w;
-  w.line_start().glyph(font_[1]['a'], 0).between().glyph(font_[1]['a'], 1).line_end();
+  w.line_start().glyph(font_[1][C('a')], 0).between().glyph(font_[1][C('a')], 1).line_end();
   ExpectSent(w);
   EXPECT_EQ(Count(Console(), "Cannot read file"), 1) << "read once, not again in each pass";
 }
@@ -429,8 +459,8 @@ TEST_F(FontCommandTest, AFontThatCannotBeReadLeavesTheGlyphsInMemory) {
 TEST_F(PrintLineTest, MarginReturnsTheCarriageAndIndentsByWholeInches) {
   prn_line(U("^m3a"));
   Want w;
-  w.line_start().bytes({13}).blank(540).glyph(Ch['a'], 0);
-  w.between().bytes({13}).blank(540).glyph(Ch['a'], 1).line_end();
+  w.line_start().bytes({13}).blank(540).glyph(Ch[C('a')], 0);
+  w.between().bytes({13}).blank(540).glyph(Ch[C('a')], 1).line_end();
   ExpectSent(w);
 }
 
@@ -459,7 +489,7 @@ TEST_F(PrintLineTest, ABorderWithoutItsGlyphPrintsNothingAndSaysSoInEachPass) {
 }
 
 TEST_F(PrintLineTest, CommandsCutOffOrWithoutTheirDigitNeverReadPastTheLine) {
-  Ch['m'] = Glyph('m', 4);
+  Ch[C('m')] = Glyph('m', 4);
   struct Case {
     const char* line;
     const char* prints;  // the glyph bytes printed, in order
@@ -500,17 +530,29 @@ TEST_F(PrintLineTest, JustificationSharesTheRoomAmongTheSpaces) {
   // a b c: glyphs 60 + gaps 4 = 64; 36 left for two spaces: 18 each, nothing over.
   prn_line(U("^ja b c"));
   Want w;
-  w.line_start().glyph(Ch['a'], 0).blank(2).blank(18).glyph(Ch['b'], 0).blank(2).blank(18);
-  w.glyph(Ch['c'], 0).between();
-  w.glyph(Ch['a'], 1).blank(2).blank(18).glyph(Ch['b'], 1).blank(2).blank(18).glyph(Ch['c'], 1);
+  w.line_start().glyph(Ch[C('a')], 0).blank(2).blank(18).glyph(Ch[C('b')], 0).blank(2).blank(18);
+  w.glyph(Ch[C('c')], 0).between();
+  w.glyph(Ch[C('a')], 1)
+      .blank(2)
+      .blank(18)
+      .glyph(Ch[C('b')], 1)
+      .blank(2)
+      .blank(18)
+      .glyph(Ch[C('c')], 1);
   ExpectSent(w.line_end());
   // 37 left: the first space gets the extra dot, in each pass.
   Param.PrnWid = 101;
   prn_line(U("^ja b c"));
   Want x;
-  x.line_start().glyph(Ch['a'], 0).blank(2).blank(19).glyph(Ch['b'], 0).blank(2).blank(18);
-  x.glyph(Ch['c'], 0).between();
-  x.glyph(Ch['a'], 1).blank(2).blank(19).glyph(Ch['b'], 1).blank(2).blank(18).glyph(Ch['c'], 1);
+  x.line_start().glyph(Ch[C('a')], 0).blank(2).blank(19).glyph(Ch[C('b')], 0).blank(2).blank(18);
+  x.glyph(Ch[C('c')], 0).between();
+  x.glyph(Ch[C('a')], 1)
+      .blank(2)
+      .blank(19)
+      .glyph(Ch[C('b')], 1)
+      .blank(2)
+      .blank(18)
+      .glyph(Ch[C('c')], 1);
   ExpectSent(x.line_end());
   EXPECT_EQ(Param.WordSpacing, 18);
   EXPECT_EQ(Param.ExtraDots, 1);
@@ -520,8 +562,8 @@ TEST_F(PrintLineTest, AJustifiedLineWithoutSpacesKeepsTheNormalSpacing) {
   Param.ExtraDots = 7;
   prn_line(U("^jab"));
   Want w;
-  w.line_start().glyph(Ch['a'], 0).blank(2).glyph(Ch['b'], 0);
-  w.between().glyph(Ch['a'], 1).blank(2).glyph(Ch['b'], 1).line_end();
+  w.line_start().glyph(Ch[C('a')], 0).blank(2).glyph(Ch[C('b')], 0);
+  w.between().glyph(Ch[C('a')], 1).blank(2).glyph(Ch[C('b')], 1).line_end();
   ExpectSent(w);
   EXPECT_EQ(Param.WordSpacing, 16);
   EXPECT_EQ(Param.ExtraDots, 0);
@@ -545,8 +587,8 @@ TEST_F(PrintLineTest, CentringMovesTheHeadByHalfWhatIsLeftEvenToTheLeft) {
   Param.PrnWid = 100;
   prn_line(U("^ca b"));  // 20 + 2 + 16 + 20 = 58 (spaces 16 here): (100 - 58) / 2 = 21
   Want w;
-  w.line_start().move(21).glyph(Ch['a'], 0).blank(2).blank(16).glyph(Ch['b'], 0);
-  w.between().move(21).glyph(Ch['a'], 1).blank(2).blank(16).glyph(Ch['b'], 1).line_end();
+  w.line_start().move(21).glyph(Ch[C('a')], 0).blank(2).blank(16).glyph(Ch[C('b')], 0);
+  w.between().move(21).glyph(Ch[C('a')], 1).blank(2).blank(16).glyph(Ch[C('b')], 1).line_end();
   ExpectSent(w);
   Param.PrnWid = 92;  // a b c d measures 92 and fits; centred with 16-dot spaces it is 134
   prn_line(U("^ca b c d"));
@@ -590,7 +632,7 @@ TEST_F(PrintLineTest, APageNumberIsPrintedInTheBottomEdgeAtHalfTheWidth) {
   PgNum = 7;
   NumberPage();
   Want w;
-  w.feed(90).bytes({13}).move(630).glyph(Ch['7'], 0).between().move(630).glyph(Ch['7'], 1);
+  w.feed(90).bytes({13}).move(630).glyph(Ch[C('7')], 0).between().move(630).glyph(Ch[C('7')], 1);
   w.feed(42).bytes({13});  // 180 - 90 - 0 - 48
   ExpectSent(w);
   EXPECT_EQ(PgNum, 8);
@@ -620,7 +662,7 @@ TEST_F(PrintLineTest, ACopyThatFillsItsLastPageExactlyNumbersAnExtraEmptyPage) {
   EndOfPage();
   Want w;
   w.feed(72).bytes({13});
-  w.feed(90).bytes({13}).move(630).glyph(Ch['2'], 0).between().move(630).glyph(Ch['2'], 1);
+  w.feed(90).bytes({13}).move(630).glyph(Ch[C('2')], 0).between().move(630).glyph(Ch[C('2')], 1);
   w.feed(42).bytes({13});
   ExpectSent(w);
   EXPECT_EQ(PgNum, 3);
