@@ -1,0 +1,48 @@
+// One sheet of the virtual printer's paper: where the pins struck, on a grid of 1/360 inch
+// both ways. A dot is a position, struck or not: a real head striking the same place twice
+// leaves the same black mark, so nothing here counts strikes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vprinter {
+
+constexpr int kUnitsPerInch = 360;  // positions across and down the paper
+
+// Paper of a printout: 8.5 inches wide, and pages of the form length (11 inches unless the
+// printout says otherwise).
+struct Paper {
+  int width = 8 * kUnitsPerInch + kUnitsPerInch / 2;  // 3060 units
+  int length = 11 * kUnitsPerInch;                    // 3960 units
+};
+
+class Page {
+ public:
+  Page(int width, int length);
+
+  int width() const { return width_; }
+  int length() const { return length_; }
+  // Strikes the dot at (x, y) (x across from the left edge, y down from the top); a position
+  // off the sheet strikes nothing and returns false.
+  bool strike(int x, int y);
+  bool dot(int x, int y) const;
+  // Positions struck, and whether there are none.
+  long dots() const { return dots_; }
+  bool blank() const { return dots_ == 0; }
+  // Row y as bits, most significant bit first (x = 0 is bit 7 of byte 0), (width + 7) / 8
+  // bytes: the layout of a 1-bit image row.
+  const std::uint8_t* row(int y) const {
+    return &bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)];
+  }
+  int stride() const { return stride_; }
+
+ private:
+  int width_;
+  int length_;
+  int stride_;  // bytes a row
+  long dots_ = 0;
+  std::vector<std::uint8_t> bits_;
+};
+
+}  // namespace vprinter
