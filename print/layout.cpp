@@ -172,6 +172,7 @@ int EndOfPage() {
   } else {
     VerFeed(Param.BotEdge);
   }
+  dos::printer_end_page();
   return 0;
 }
 

@@ -145,7 +145,8 @@ int prn_line(const unsigned char* str) {
     PrintPass(str, 0);
   }
   ++NoLines;
-  if ((Param.LineSpacing + 36) * NoLines > Param.PrnLen) {
+  const bool page_ends = (Param.LineSpacing + 36) * NoLines > Param.PrnLen;
+  if (page_ends) {
     if (Numbering != 0) {
       NumberPage();
     } else {
@@ -154,5 +155,8 @@ int prn_line(const unsigned char* str) {
     NoLines = 0;
   }
   Send({13, 27, 74, Low(Param.LineSpacing + 12), 27, 112, 0});
+  // The page ends with its last line's feed; a sink that draws pages hears of it apart from
+  // the bytes, so that the next page starts on a sheet of its own.
+  if (page_ends) dos::printer_end_page();
   return 0;
 }

@@ -40,6 +40,7 @@ struct PrinterState {
   bool broken = false;                 // a write to the open sink failed; bytes are refused
   std::vector<unsigned char> pending;  // bytes written, not yet passed to the sink
   int form_length_dots = 0;            // of the printout under way; 0 outside one
+  int page_ends = 0;                   // told by printer_end_page, for tests
   std::string start_dir = host_cwd();  // what relative file: paths are taken against
 };
 PrinterState the_printer;
@@ -171,10 +172,13 @@ void printer_flush_at_exit() { close_sink(); }
 
 int printer_form_length_dots() { return the_printer.form_length_dots; }
 
+int printer_page_ends() { return the_printer.page_ends; }
+
 void printer_reset() {
   close_sink();
   if (the_printer.stream) std::clearerr(the_printer.stream);
   the_printer.form_length_dots = 0;
+  the_printer.page_ends = 0;
   the_printer.start_dir = host_cwd();
 }
 
@@ -203,6 +207,8 @@ void printer_end_job() {
   platform::close_sink();
   platform::the_printer.form_length_dots = 0;
 }
+
+void printer_end_page() { ++platform::the_printer.page_ends; }
 
 }  // namespace dos
 

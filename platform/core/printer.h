@@ -32,6 +32,9 @@ void printer_flush_at_exit();
 // for the sinks that render pages.
 int printer_form_length_dots();
 
+// For tests: how many page ends the program has told of since the last printer_reset.
+int printer_page_ends();
+
 // For tests: closes the sink, forgets the printout under way, and takes relative file:
 // paths against the host's current directory from now on.
 void printer_reset();

@@ -126,6 +126,10 @@ std::FILE* stdprn();
 // form_length_dots (1/180 inch), and ends.
 void printer_begin_job(int form_length_dots);
 void printer_end_job();
+// Out of band as well: the page the program composed ends here, so that a sink that renders
+// pages starts what follows on a new sheet, however the paper moved on the way (pages of a
+// printout need not all feed the same length). A raw sink takes no notice.
+void printer_end_page();
 
 // --- The pseudo-random generator ------------------------------------------------------
 // A 15-bit linear congruential generator: seed = seed * 22695477 + 1, result

@@ -619,8 +619,10 @@ TEST_F(PrintLineTest, APageEndsAfterTheLineThatGoesPastThePageLength) {
   for (int i = 0; i < 45; ++i) prn_line(U("a"));
   EXPECT_EQ(NoLines, 45);
   Sent();
+  EXPECT_EQ(platform::printer_page_ends(), 0);
   prn_line(U("a"));  // 36 x 46 = 1656 > 1620
   EXPECT_EQ(NoLines, 0);
+  EXPECT_EQ(platform::printer_page_ends(), 1) << "told apart from the bytes";
   const Bytes got = Sent();
   Want end;
   end.feed(180).bytes({13}).line_end();  // the bottom edge, then the line's own feed
@@ -659,7 +661,9 @@ TEST_F(PrintLineTest, ACopyThatFillsItsLastPageExactlyNumbersAnExtraEmptyPage) {
   EXPECT_EQ(NoLines, 0);
   EXPECT_EQ(PgNum, 2);
   Sent();
+  EXPECT_EQ(platform::printer_page_ends(), 1);
   EndOfPage();
+  EXPECT_EQ(platform::printer_page_ends(), 2);
   Want w;
   w.feed(72).bytes({13});
   w.feed(90).bytes({13}).move(630).glyph(Ch[C('2')], 0).between().move(630).glyph(Ch[C('2')], 1);
