@@ -1,0 +1,218 @@
+// The escp2pdf tool run as a user runs it: its help, its refusals of command lines and of
+// inputs and outputs it cannot use, and the files it writes.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef ESCP2PDF
+#error "ESCP2PDF must name the tool to test"
+#endif
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Escp2PdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/oruvel-escp2pdf-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Runs the tool in the scratch directory with args (shell words) and stdin from input.
+  Result Run(const std::string& args, const std::string& input = "/dev/null") const {
+    return Shell("'" ESCP2PDF "' " + args, input);
+  }
+  Result Shell(const std::string& line, const std::string& input = "/dev/null") const {
+    const std::string command =
+        "cd '" + dir_ + "' && " + line + " <" + input + " >.stdout 2>.stderr";
+    Result r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(path(".stdout"));
+    r.err = Slurp(path(".stderr"));
+    return r;
+  }
+
+  void Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+    std::ofstream(path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::string dir_;
+};
+
+// One column of all 24 pins at 180 dpi (ESC * 39, three bytes a column), a form feed, and
+// the same column again: two pages of 24 dots each.
+const std::vector<unsigned char> kTwoPages = {0x1B, '*', 39, 1, 0, 0xFF, 0xFF, 0xFF, 0x0C,
+                                              0x1B, '*', 39, 1, 0, 0xFF, 0xFF, 0xFF};
+
+TEST_F(Escp2PdfTest, HelpGoesToStandardOutput) {
+  const Result r = Run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage: escp2pdf [OPTION]... INPUT\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("--paper=WxL"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Escp2PdfTest, CommandLinesItCannotUseAreRefused) {
+  Write("in.prn", kTwoPages);
+  struct Case {
+    const char* args;
+    const char* message;  // the first line on standard error
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"",                              "escp2pdf: no input file (- for standard input)"},
+    {"in.prn",                        "escp2pdf: no output: give -o FILE.pdf, --png=DIR or both"},
+    {"in.prn in.prn -o a.pdf",        "escp2pdf: one input file only (also given: in.prn)"},
+    {"in.prn -o",                     "escp2pdf: -o needs a file name"},
+    {"in.prn -o in.prn",              "escp2pdf: the output would replace the input in.prn"},
+    {"in.prn --bogus -o a.pdf",       "escp2pdf: unknown option '--bogus'"},
+    {"in.prn --png=d --dpi=0",        "escp2pdf: --dpi takes a whole number from 1 to 1440, not '0'"},
+    {"in.prn --png=d --dpi=1441",     "escp2pdf: --dpi takes a whole number from 1 to 1440, not '1441'"},
+    {"in.prn --png=d --dpi=18x",      "escp2pdf: --dpi takes a whole number from 1 to 1440, not '18x'"},
+    {"in.prn -o a.pdf --paper=9",     "escp2pdf: --paper takes WIDTHxLENGTH in inches (each at most 22) or letter, legal, a4, not '9'"},
+    {"in.prn -o a.pdf --paper=30x11", "escp2pdf: --paper takes WIDTHxLENGTH in inches (each at most 22) or letter, legal, a4, not '30x11'"},
+    {"in.prn -o a.pdf --paper=8.5x0", "escp2pdf: --paper takes WIDTHxLENGTH in inches (each at most 22) or letter, legal, a4, not '8.5x0'"},
+    {"in.prn -o a.pdf --form-length=-1",  "escp2pdf: --form-length takes inches above 0 and at most 22, not '-1'"},
+    {"in.prn -o a.pdf --form-length=",    "escp2pdf: --form-length takes inches above 0 and at most 22, not ''"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, std::string(c.message) + "\nTry 'escp2pdf --help'.\n") << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_FALSE(std::filesystem::exists(path("a.pdf"))) << c.args;
+  }
+}
+
+TEST_F(Escp2PdfTest, UnreadableInputAndUnwritableOutputFail) {
+  Write("in.prn", kTwoPages);
+  std::filesystem::create_directory(path("adir"));
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"missing.prn -o a.pdf",     "escp2pdf: cannot open missing.prn: No such file or directory\n"},
+    {"adir -o a.pdf",            "escp2pdf: cannot read adir: Is a directory\n"},
+    {"in.prn -o no/such/a.pdf",  "escp2pdf: cannot create no/such/a.pdf: No such file or directory\n"},
+    {"in.prn -o /dev/full",      "escp2pdf: cannot write /dev/full: No space left on device\n"},
+    {"in.prn --png=in.prn/x",    "escp2pdf: cannot make the directory in.prn/x: Not a directory\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.err, c.message) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+  EXPECT_EQ(Slurp(path("in.prn")).size(), kTwoPages.size());
+}
+
+// A field of pdfinfo's output ("Pages", "Page size"), trimmed; empty when missing.
+std::string Field(const std::string& info, const std::string& name) {
+  std::istringstream lines(info);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind(name + ":", 0) == 0) {
+      const std::size_t start = line.find_first_not_of(' ', name.size() + 1);
+      return start == std::string::npos ? "" : line.substr(start);
+    }
+  return "";
+}
+
+// Black pixels of a PNG page, read back through cairo.
+long BlackPixels(const std::string& file) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return -1;
+  }
+  long n = 0;
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  for (int y = 0; y < cairo_image_surface_get_height(png); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(png); ++x) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, data + y * cairo_image_surface_get_stride(png) + 4 * x, 4);
+      n += (pixel & 0xFFFFFFu) == 0;
+    }
+  cairo_surface_destroy(png);
+  return n;
+}
+
+TEST_F(Escp2PdfTest, WritesThePagesSilently) {
+  Write("in.prn", kTwoPages);
+  const Result r = Run("in.prn -o out.pdf --png=pages");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  // At 180 dpi a pin's mark is one pixel: the column is 24 black pixels on each page.
+  EXPECT_EQ(BlackPixels(path("pages/page-0001.png")), 24);
+  EXPECT_EQ(BlackPixels(path("pages/page-0002.png")), 24);
+  EXPECT_FALSE(std::filesystem::exists(path("pages/page-0003.png")));
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+    const Result info = Shell("pdfinfo out.pdf");
+    EXPECT_EQ(Field(info.out, "Pages"), "2") << info.out;
+  }
+}
+
+TEST_F(Escp2PdfTest, PaperFormLengthStandardInputAndVerbose) {
+  Write("in.prn", kTwoPages);
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  struct Case {
+    const char* args;
+    const char* size;  // pdfinfo's page size
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"in.prn -o out.pdf",                    "612 x 792 pts (letter)"},
+    {"in.prn -o out.pdf --paper=a4",         "595.2 x 841.8 pts (A4)"},
+    {"in.prn -o out.pdf --paper=14x8.5",     "1008 x 612 pts"},
+    {"in.prn -o out.pdf --form-length=12",   "612 x 864 pts"},
+    {"- -o out.pdf --paper=legal",           "612 x 1008 pts"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const Result r = Run(c.args, path("in.prn"));
+    ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+    const Result info = Shell("pdfinfo out.pdf");
+    EXPECT_EQ(Field(info.out, "Page size"), c.size) << c.args << ":\n" << info.out;
+  }
+  const Result r = Run("--verbose in.prn -o out.pdf");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.rfind("escp2pdf: 2 pages", 0), 0u) << r.err;
+}
+
+}  // namespace
