@@ -110,7 +110,7 @@ bool Raster::ink(int x, int y) const {
 
 long Raster::inked() const {
   long n = 0;
-  const int full = width / 8;  // whole bytes of a row; the rest is padding but for width % 8
+  const int full = width / 8;  // bytes wholly inside a row; a last part byte bit by bit
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row =
         bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
