@@ -233,6 +233,7 @@ struct Interpreter::State {
   int page_length;    // units, of the page under way
   std::optional<Page> page;  // the page under way, made at its first strike
   bool fed = false;          // the paper moved on the page under way since it began
+  bool by_length = false;    // the page under way began where the form length ended the last
   bool handed_out = false;   // a page of this printout has been handed out
   int blank_run = 0;         // blank pages handed out in a row
 
@@ -308,6 +309,7 @@ struct Interpreter::State {
     page.reset();
     page_length = form_length;
     fed = false;
+    by_length = false;
   }
 
   // Ends the pages the head has run past, carrying the rest of the move onto the next page.
@@ -321,10 +323,12 @@ struct Interpreter::State {
         y -= pages * page_length;
         page.reset();
         fed = false;
+        by_length = true;
         break;
       }
       y -= page_length;
       EndPage();
+      by_length = true;
     }
   }
 
@@ -771,8 +775,13 @@ struct Interpreter::State {
   }
 
   void PageEndsHere() {
-    if ((page && !page->blank()) || fed) EndPage();
+    // A page begun only because the last one's feeds ran past the form length (the engine's
+    // pages may feed a little more than the form, after their last dots) is no page of its
+    // own while nothing is struck on it: the head goes back to its top.
+    if ((page && !page->blank()) || (fed && !by_length)) EndPage();
     y = 0;
+    fed = false;
+    by_length = false;
   }
 };
 

@@ -63,8 +63,9 @@ class Interpreter {
   void write(const unsigned char* bytes, std::size_t n);
   // The program's page ends here (told apart from the bytes): the page under way is handed
   // out and the head goes to the top of the next one. A page that only began because the
-  // paper ran past the form length, with nothing struck or fed on it since, is not a page of
-  // its own: the head only goes back to its top.
+  // paper ran past the form length, with nothing struck on it, is not a page of its own
+  // (the feeds after a page's last dots may run a little past the form): the head only
+  // goes back to its top.
   void end_page();
   // The end of the printout: a command left unfinished is dropped (counted as truncated),
   // and the page under way is handed out if anything is struck on it; a printout that handed

@@ -337,8 +337,9 @@ TEST(EscpTest, EndPageToldApartFromTheBytes) {
   in.write(kProbe.data(), kProbe.size());
   EXPECT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].length(), 100);
-  // Feeds that run exactly past the form length already ended the page: no blank page.
-  const Bytes to_end = {ESC, 'J', 25, ESC, 'J', 10};
+  // Feeds that run past the form length already ended the page: the feeds after that are
+  // still the page before's, and make no blank page.
+  const Bytes to_end = {ESC, 'J', 25, ESC, 'J', 10, '\r', ESC, 'J', 6};
   in.write(to_end.data(), to_end.size());
   EXPECT_EQ(pages.size(), 2u);
   in.end_page();
@@ -346,8 +347,7 @@ TEST(EscpTest, EndPageToldApartFromTheBytes) {
   in.write(kProbe.data(), kProbe.size());
   in.finish();
   ASSERT_EQ(pages.size(), 3u);
-  // The head at the top, where it was across (the program sends its own CR).
-  EXPECT_EQ(Dots(pages[2]), (std::vector<Dot>{{2, 0}})) << "end_page put the head at the top";
+  EXPECT_EQ(Dots(pages[2]), (std::vector<Dot>{{0, 0}})) << "end_page put the head at the top";
   // A page with nothing struck but fed on is a page the program composed.
   Interpreter blank(Paper{}, [&](const Page& p) { pages.push_back(p); });
   pages.clear();
