@@ -57,11 +57,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
       if (v.empty()) return fail("needs a file name");
       o.speaker_log = v;
     } else if (take_value(arg, "--printer", &v)) {
-      bool file = v.rfind("file:", 0) == 0 && v.size() > 5;
-      bool pipe = v.rfind("pipe:", 0) == 0 && v.size() > 5;
-      if (v.rfind("pdf:", 0) == 0 || v.rfind("png:", 0) == 0)
-        return fail("page rendering (pdf:, png:) needs the printer emulation, which is not built yet");
-      if (!file && !pipe) return fail("the printer is file:PATH or pipe:COMMAND");
+      const bool raw = (v.rfind("file:", 0) == 0 || v.rfind("pipe:", 0) == 0) && v.size() > 5;
+      const bool pages = (v.rfind("pdf:", 0) == 0 || v.rfind("png:", 0) == 0) && v.size() > 4;
+      if (!raw && !pages)
+        return fail("the printer is file:PATH, pipe:COMMAND, pdf:PATH or png:DIRECTORY");
       o.printer = v;
     } else if (take_value(arg, "--printer-status", &v)) {
       if (v == "ready") o.printer_status = PrinterStatusForce::ready;
@@ -102,9 +101,12 @@ std::string options_help(const char* program_name) {
          "  --screen=FILE               headless: write the final screen (.bin, .txt or .png)\n"
          "  --dump-dir=DIR              headless: where the script's dump items write\n"
          "  --speaker-log=FILE          write every tone change as TIME_MS FREQ_HZ\n"
-         "  --printer=file:PATH         printer bytes appended to PATH\n"
-         "                              (default file:oruvel-printer.prn)\n"
-         "  --printer=pipe:COMMAND      printer bytes piped into COMMAND (a raw print queue)\n"
+         "  --printer=pdf:PATH          printouts drawn as PDF: PATH, then PATH-2 ...\n"
+         "  --printer=png:DIR           printouts drawn as PNG pages (180 dpi) in DIR\n"
+         "  --printer=file:PATH         raw printer bytes appended to PATH\n"
+         "  --printer=pipe:COMMAND      raw printer bytes piped into COMMAND (a print queue)\n"
+         "                              (default: oruvel-printout-N.pdf, a new file for\n"
+         "                              every printout, in the starting directory)\n"
          "  --printer-status=ready|paper-out|error   force the printer port status\n"
          "  --drive=X:PATH              DOS drive X: is the host directory PATH, which must\n"
          "                              exist (repeatable)\n"

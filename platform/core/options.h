@@ -17,7 +17,8 @@ struct Options {
   std::string screen_file;       // final screen, written when the run ends; empty: none
   std::string dump_dir = ".";    // where "dump NAME" items write
   std::string speaker_log;       // tone changes "TIME_MS FREQ_HZ"; empty: none
-  std::string printer = "file:oruvel-printer.prn";  // printer sink: file:PATH or pipe:COMMAND
+  // Printer sink: pdf:PATH, png:DIR, file:PATH or pipe:COMMAND; empty: a PDF per printout.
+  std::string printer;
   PrinterStatusForce printer_status = PrinterStatusForce::from_sink;
   std::vector<std::pair<char, std::string>> drives;  // extra DOS drives: letter (A-Z), host dir
   std::string data_dir;          // what "\oruvel\" stands for; empty: found from the executable

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/options.h"
+#include "core/printer_pages.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
@@ -21,7 +23,7 @@ namespace platform {
 
 namespace {
 
-enum class SinkKind { none, file, pipe };
+enum class SinkKind { none, file, pipe, pages };
 
 std::string host_cwd() {
   std::string buf(256, '\0');
@@ -34,14 +36,17 @@ std::string host_cwd() {
 
 // The printer's state; namespace scope so that it outlives the exit handlers.
 struct PrinterState {
-  std::FILE* stream = nullptr;         // what dos::stdprn hands out, made at the first call
-  int fd = -1;                         // the open sink; -1 when closed
-  std::FILE* pipe = nullptr;           // the popen stream behind fd for a pipe sink
-  bool broken = false;                 // a write to the open sink failed; bytes are refused
-  std::vector<unsigned char> pending;  // bytes written, not yet passed to the sink
-  int form_length_dots = 0;            // of the printout under way; 0 outside one
-  int page_ends = 0;                   // told by printer_end_page, for tests
-  std::string start_dir = host_cwd();  // what relative file: paths are taken against
+  std::FILE* stream = nullptr;             // what dos::stdprn hands out, made at the first call
+  int fd = -1;                             // the open sink; -1 when closed
+  std::FILE* pipe = nullptr;               // the popen stream behind fd for a pipe sink
+  bool broken = false;                     // a write to the open sink failed; bytes are refused
+  std::vector<unsigned char> pending;      // bytes written, not yet passed to the sink
+  int form_length_dots = 0;                // of the printout under way; 0 outside one
+  int page_ends = 0;                       // told by printer_end_page, for tests
+  std::unique_ptr<PagePrintout> printout;  // the open sink when it draws pages
+  int printouts = 0;                       // page printouts begun in this run
+  std::vector<std::string> report;         // where printouts went, and what failed
+  std::string start_dir = host_cwd();      // what relative file: paths are taken against
 };
 PrinterState the_printer;
 
@@ -50,16 +55,28 @@ constexpr std::size_t kPendingLimit = 64 * 1024;  // bytes held before they go t
 struct Sink {
   SinkKind kind = SinkKind::none;
   std::string target;  // host path or shell command
+  PageTarget pages;    // for SinkKind::pages
 };
+
+std::string from_start_dir(const std::string& path) {
+  if (path.empty() || path.front() == '/' || the_printer.start_dir.empty()) return path;
+  return the_printer.start_dir + "/" + path;
+}
 
 Sink configured_sink() {
   const std::string& s = config().printer;
   Sink sink;
-  if (s.rfind("file:", 0) == 0 && s.size() > 5) {
+  if (s.empty()) {
+    sink.kind = SinkKind::pages;
+    sink.pages = {PageTarget::Kind::numbered_pdf,
+                  the_printer.start_dir.empty() ? "." : the_printer.start_dir};
+  } else if ((s.rfind("pdf:", 0) == 0 || s.rfind("png:", 0) == 0) && s.size() > 4) {
+    sink.kind = SinkKind::pages;
+    sink.pages = {s[1] == 'd' ? PageTarget::Kind::pdf : PageTarget::Kind::png,
+                  from_start_dir(s.substr(4))};
+  } else if (s.rfind("file:", 0) == 0 && s.size() > 5) {
     sink.kind = SinkKind::file;
-    sink.target = s.substr(5);
-    if (sink.target.front() != '/' && !the_printer.start_dir.empty())
-      sink.target = the_printer.start_dir + "/" + sink.target;
+    sink.target = from_start_dir(s.substr(5));
   } else if (s.rfind("pipe:", 0) == 0 && s.size() > 5) {
     sink.kind = SinkKind::pipe;
     sink.target = s.substr(5);
@@ -77,13 +94,15 @@ bool sink_can_open(const Sink& sink) {
       if (errno != ENOENT) return false;
       const std::size_t slash = sink.target.rfind('/');
       const std::string dir = slash == std::string::npos ? "."
-                              : slash == 0             ? "/"
-                                                       : sink.target.substr(0, slash);
+                              : slash == 0               ? "/"
+                                                         : sink.target.substr(0, slash);
       return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
              ::access(dir.c_str(), W_OK | X_OK) == 0;
     }
     case SinkKind::pipe:
       return ::access("/bin/sh", X_OK) == 0;
+    case SinkKind::pages:
+      return page_target_can_open(sink.pages);
     case SinkKind::none:
       break;
   }
@@ -121,6 +140,11 @@ bool write_to_sink(const unsigned char* p, std::size_t n) {
 }
 
 bool pass_pending() {
+  if (the_printer.printout) {
+    the_printer.printout->write(the_printer.pending.data(), the_printer.pending.size());
+    the_printer.pending.clear();
+    return true;
+  }
   if (the_printer.pending.empty() || the_printer.fd < 0) return !the_printer.broken;
   if (!the_printer.broken && !write_to_sink(the_printer.pending.data(), the_printer.pending.size()))
     the_printer.broken = true;
@@ -129,8 +153,20 @@ bool pass_pending() {
 }
 
 bool open_sink() {
+  if (the_printer.printout) return true;
   if (the_printer.fd >= 0) return !the_printer.broken;
   const Sink sink = configured_sink();
+  if (sink.kind == SinkKind::pages) {
+    std::string error;
+    the_printer.printout = PagePrintout::begin(sink.pages, the_printer.form_length_dots,
+                                               the_printer.printouts + 1, &error);
+    if (!the_printer.printout) {
+      the_printer.report.push_back("the printout could not be written: " + error);
+      return false;
+    }
+    ++the_printer.printouts;
+    return true;
+  }
   if (sink.kind == SinkKind::file) {
     the_printer.fd = ::open(sink.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   } else if (sink.kind == SinkKind::pipe) {
@@ -147,6 +183,15 @@ bool open_sink() {
 void close_sink() {
   if (the_printer.stream) std::fflush(the_printer.stream);
   pass_pending();
+  if (the_printer.printout) {
+    std::string error;
+    if (the_printer.printout->finish(&error)) {
+      the_printer.report.push_back("printed to " + the_printer.printout->destination());
+    } else {
+      the_printer.report.push_back("the printout could not be written: " + error);
+    }
+    the_printer.printout.reset();
+  }
   if (the_printer.pipe) {
     ::pclose(the_printer.pipe);  // waits for the print command to take everything
   } else if (the_printer.fd >= 0) {
@@ -174,11 +219,19 @@ int printer_form_length_dots() { return the_printer.form_length_dots; }
 
 int printer_page_ends() { return the_printer.page_ends; }
 
+std::vector<std::string> printer_take_report() {
+  std::vector<std::string> r;
+  r.swap(the_printer.report);
+  return r;
+}
+
 void printer_reset() {
   close_sink();
   if (the_printer.stream) std::clearerr(the_printer.stream);
   the_printer.form_length_dots = 0;
   the_printer.page_ends = 0;
+  the_printer.printouts = 0;
+  the_printer.report.clear();
   the_printer.start_dir = host_cwd();
 }
 
@@ -208,7 +261,14 @@ void printer_end_job() {
   platform::the_printer.form_length_dots = 0;
 }
 
-void printer_end_page() { ++platform::the_printer.page_ends; }
+void printer_end_page() {
+  auto& p = platform::the_printer;
+  ++p.page_ends;
+  if (!p.printout) return;
+  if (p.stream) std::fflush(p.stream);
+  platform::pass_pending();  // the page's bytes first
+  p.printout->end_page();
+}
 
 }  // namespace dos
 

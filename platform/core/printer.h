@@ -6,6 +6,8 @@
 //                 that the program's own changes of directory do not scatter printouts.
 //   pipe:COMMAND  raw bytes written to COMMAND run by the shell (/bin/sh -c), a print queue;
 //                 one run of COMMAND per printout, so that each printout is one job.
+//   pdf:PATH, png:DIR, and the default (an empty option): pages drawn by the virtual
+//                 printer (vprinter/), see core/printer_pages.h; relative paths as for file:.
 //
 // The sink is opened at the first byte or at printer_begin_job, whichever comes first (a
 // run that never prints creates nothing), and closed at printer_end_job and at exit; the
@@ -16,6 +18,9 @@
 // paper-out 0x38: out of paper and selected, with the I/O error bit that a printer raises
 // on its fault line at paper end.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +36,11 @@ void printer_flush_at_exit();
 // The form length of the printout under way (dots of 1/180 inch), 0 outside a printout:
 // for the sinks that render pages.
 int printer_form_length_dots();
+
+// What became of the page printouts so far ("printed to PATH", or why one could not be
+// written), one line each, taken away: the exit path writes them on standard error once the
+// screen is given back.
+std::vector<std::string> printer_take_report();
 
 // For tests: how many page ends the program has told of since the last printer_reset.
 int printer_page_ends();

@@ -33,6 +33,9 @@ void at_exit() {
   platform::printer_flush_at_exit();
   platform::shutdown_backend();
   platform::speaker_close_log();
+  // Where the drawn printouts went, once the terminal is the user's again.
+  for (const std::string& line : platform::printer_take_report())
+    std::fprintf(stderr, "%s: %s\n", program_name, line.c_str());
 }
 
 [[noreturn]] void fail(const std::string& message) {

@@ -20,7 +20,7 @@ TEST(Options, DefaultsWithoutArguments) {
   auto r = parse({});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.backend, platform::BackendKind::automatic);
-  EXPECT_EQ(r.options.printer, "file:oruvel-printer.prn");
+  EXPECT_EQ(r.options.printer, "") << "the default: a PDF per printout";
   EXPECT_EQ(r.options.dump_dir, ".");
   EXPECT_EQ(r.options.printer_status, platform::PrinterStatusForce::from_sink);
 }
@@ -55,8 +55,9 @@ TEST(Options, BadCommandLinesAreRefusedWithTheOptionNamed) {
       {"--backend=x11", "'--backend=x11'"},
       {"--keys=", "'--keys='"},
       {"--screen=final.jpg", ".bin, .txt or .png"},
-      {"--printer=lpt1", "file:PATH or pipe:COMMAND"},
-      {"--printer=pdf:out.pdf", "not built yet"},
+      {"--printer=lpt1", "file:PATH, pipe:COMMAND, pdf:PATH or png:DIRECTORY"},
+      {"--printer=pdf:", "pdf:PATH"},
+      {"--printer=png:", "png:DIRECTORY"},
       {"--printer-status=busy", "ready, paper-out or error"},
       {"--drive=C:/tmp", "host file system"},
       {"--drive=/tmp", "X:PATH"},

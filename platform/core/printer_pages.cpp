@@ -1,0 +1,181 @@
+#include "core/printer_pages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "escp.h"
+#include "render.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kPngDpi = 180;  // one pixel a dot of the head's 180-dpi grid
+
+std::string dir_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool is_writable_dir(const std::string& dir) {
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// PATH for the first printout of a run, PATH with -N before its extension for the Nth.
+std::string nth_name(const std::string& path, int n) {
+  if (n <= 1) return path;
+  const std::string base = base_of(path);
+  const std::size_t dot = base.rfind('.');
+  const std::size_t cut =
+      dot == std::string::npos || dot == 0 ? path.size() : path.size() - (base.size() - dot);
+  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
+}
+
+std::string reason() { return std::strerror(errno); }
+
+}  // namespace
+
+struct PagePrintout::State {
+  PageTarget target;
+  std::string temp_path;    // pdf kinds: the file being written
+  std::string destination;  // where the printout goes
+  std::unique_ptr<vprinter::PdfWriter> pdf;
+  std::unique_ptr<vprinter::PngWriter> png;
+  std::unique_ptr<vprinter::Interpreter> interpreter;
+  std::string error;  // the first failure
+};
+
+PagePrintout::PagePrintout(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+PagePrintout::~PagePrintout() {
+  if (state_ && !state_->temp_path.empty()) ::unlink(state_->temp_path.c_str());
+}
+
+std::unique_ptr<PagePrintout> PagePrintout::begin(const PageTarget& target, int form_length_dots,
+                                                  int run_index, std::string* error) {
+  auto s = std::make_unique<State>();
+  s->target = target;
+  vprinter::Paper paper;
+  if (form_length_dots > 0) paper.length = 2 * form_length_dots;  // 1/180 inch to 1/360
+  const vprinter::RenderOptions look;                             // 360 dpi, the pins' size
+
+  if (target.kind == PageTarget::Kind::png) {
+    if (!is_writable_dir(target.path)) {
+      *error = target.path + ": not a directory that can be written";
+      return nullptr;
+    }
+    // A printout number no file of the directory has, so that nothing is replaced.
+    int n = 1;
+    while (exists(target.path + "/printout-" + std::to_string(n) + "-page-0001.png")) ++n;
+    const std::string prefix = "printout-" + std::to_string(n) + "-page-";
+    s->png = std::make_unique<vprinter::PngWriter>(
+        target.path, vprinter::RenderOptions{kPngDpi, look.dot_diameter}, prefix);
+    s->destination = s->png->path_of(1);
+  } else {
+    // The document is written under a hidden name beside its own and put in place whole at
+    // the end, so that an interrupted printout never leaves half a PDF under the name.
+    const std::string final_path = target.kind == PageTarget::Kind::pdf
+                                       ? nth_name(target.path, run_index)
+                                       : target.path + "/oruvel-printout.pdf";
+    std::string temp = dir_of(final_path) + "/." + base_of(final_path) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+      *error = final_path + ": " + reason();
+      return nullptr;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+      *error = final_path + ": " + reason();
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return nullptr;
+    }
+    s->temp_path = temp;
+    s->destination = final_path;
+    s->pdf = std::make_unique<vprinter::PdfWriter>(file, final_path, look);
+    if (!s->pdf->ok()) {
+      *error = s->pdf->error();
+      return nullptr;
+    }
+  }
+  State* raw = s.get();
+  s->interpreter =
+      std::make_unique<vprinter::Interpreter>(paper, [raw](const vprinter::Page& page) {
+        const bool ok = raw->pdf ? raw->pdf->add_page(page) : raw->png->add_page(page);
+        if (!ok && raw->error.empty())
+          raw->error = raw->pdf ? raw->pdf->error() : raw->png->error();
+      });
+  s->interpreter->set_form_length(paper.length);
+  return std::unique_ptr<PagePrintout>(new PagePrintout(std::move(s)));
+}
+
+void PagePrintout::write(const unsigned char* bytes, std::size_t n) {
+  state_->interpreter->write(bytes, n);
+}
+
+void PagePrintout::end_page() { state_->interpreter->end_page(); }
+
+bool PagePrintout::finish(std::string* error) {
+  State& s = *state_;
+  s.interpreter->finish();
+  if (s.png) {
+    if (s.error.empty() && !s.png->ok()) s.error = s.png->error();
+  } else {
+    if (!s.pdf->close() && s.error.empty()) s.error = s.pdf->error();
+    if (s.error.empty()) {
+      if (s.target.kind == PageTarget::Kind::pdf) {
+        if (::rename(s.temp_path.c_str(), s.destination.c_str()) != 0)
+          s.error = s.destination + ": " + reason();
+      } else {
+        // The first free number, taken without a race: a link never replaces a file.
+        for (int n = 1;; ++n) {
+          const std::string name = s.target.path + "/oruvel-printout-" + std::to_string(n) + ".pdf";
+          if (::link(s.temp_path.c_str(), name.c_str()) == 0) {
+            s.destination = name;
+            break;
+          }
+          if (errno != EEXIST) {
+            s.error = name + ": " + reason();
+            break;
+          }
+        }
+      }
+    }
+    ::unlink(s.temp_path.c_str());  // gone already when it was renamed
+    s.temp_path.clear();
+  }
+  if (!s.error.empty()) *error = s.error;
+  return s.error.empty();
+}
+
+const std::string& PagePrintout::destination() const { return state_->destination; }
+
+bool page_target_can_open(const PageTarget& target) {
+  if (target.kind != PageTarget::Kind::pdf) return is_writable_dir(target.path);
+  struct stat st;
+  if (::stat(target.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  return is_writable_dir(dir_of(target.path));
+}
+
+}  // namespace platform
