@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,13 +108,19 @@ class Scratch {
 
 // One copy of the document, as the print command makes it: the parameters, font 1, every
 // line, the end of the last page, and the printer sink closed.
-inline void PrintCopy(const std::vector<std::string>& lines) {
+// after_each (when given) runs after every line and after the copy's end, for a caller that
+// watches the printer as it goes.
+inline void PrintCopy(const std::vector<std::string>& lines,
+                      const std::function<void()>& after_each = {}) {
   InitPrintParam();
   Param.PrnWid = 2879;  // 16 inches less a dot
   ReadCharInfo(1);
-  for (const std::string& line : lines)
+  for (const std::string& line : lines) {
     prn_line(reinterpret_cast<const unsigned char*>(line.c_str()));
+    if (after_each) after_each();
+  }
   EndOfPage();
+  if (after_each) after_each();
   InitNoLines();
   platform::printer_flush_at_exit();
 }

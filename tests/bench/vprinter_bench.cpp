@@ -3,6 +3,9 @@
 // pages. A page must render well under a second; the figures are pages a second and the
 // files' sizes.
 //
+// Page ends are told to the interpreter where the engine told them to the printer sink, as
+// the page sinks hear them, so the pages do not drift across the sheets.
+//
 // The document's lines run up to 16 inches (the widest print width the dialog takes), so it
 // prints on 17-inch fanfold, as wide as the widest carriage, and nothing is clipped.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/printer.h"
 #include "escp.h"
 #include "print_document.h"
 #include "render.h"
@@ -26,8 +30,9 @@ constexpr vprinter::Paper kPaper{17 * vprinter::kUnitsPerInch, 11 * vprinter::kU
 // The printout's bytes, made once by the print engine.
 struct Printout {
   std::vector<unsigned char> bytes;
-  int form_length = 0;  // units: the engine's page, as the print command states it
-  std::string error;    // why there is no printout
+  int form_length = 0;                 // units: the engine's page, as the print command states it
+  std::vector<std::size_t> page_ends;  // where in the bytes the engine said a page ended
+  std::string error;                   // why there is no printout
 };
 
 const Printout& ThePrintout() {
@@ -35,7 +40,14 @@ const Printout& ThePrintout() {
     Printout p;
     print_document::Scratch scratch;
     platform::reset_machine();
-    print_document::PrintCopy(print_document::MakeDocument());
+    // The page ends the engine tells the sink apart from the bytes, as offsets into them.
+    int told = platform::printer_page_ends();
+    print_document::PrintCopy(print_document::MakeDocument(), [&] {
+      if (platform::printer_page_ends() == told) return;
+      told = platform::printer_page_ends();
+      platform::printer_flush_at_exit();  // the file sink appends from here on
+      p.page_ends.push_back(std::filesystem::file_size(scratch.printer_file()));
+    });
     const std::string console = testing_support::grid_text(0, 0, 79, 24);
     if (console.find("Too Long") != std::string::npos ||
         console.find("Cannot read") != std::string::npos)
@@ -57,7 +69,13 @@ vprinter::Stats Print(PageOut&& page_out) {
   const Printout& p = ThePrintout();
   vprinter::Interpreter printer(kPaper, page_out);
   printer.set_form_length(p.form_length);
-  printer.write(p.bytes.data(), p.bytes.size());
+  std::size_t done = 0;
+  for (std::size_t end : p.page_ends) {
+    printer.write(p.bytes.data() + done, end - done);
+    printer.end_page();
+    done = end;
+  }
+  printer.write(p.bytes.data() + done, p.bytes.size() - done);
   printer.finish();
   return printer.stats();
 }
