@@ -217,6 +217,7 @@ struct Interpreter::State {
   State(Paper p, std::function<void(const Page&)> out) : paper(p), page_out(std::move(out)) {
     if (paper.width <= 0) paper.width = Paper{}.width;
     if (paper.length <= 0) paper.length = Paper{}.length;
+    if (paper.left < 0 || paper.left >= paper.width) paper.left = 0;
     stated_length = std::min(paper.length, kMaxFormLength);
     form_length = stated_length;
     page_length = stated_length;
@@ -237,16 +238,16 @@ struct Interpreter::State {
   bool handed_out = false;   // a page of this printout has been handed out
   int blank_run = 0;         // blank pages handed out in a row
 
-  // Head: x in head units (1/720 inch) from the paper's left edge, never left of the left
-  // margin; y in page units from the top of the page under way, below its length only for
-  // the moment a feed takes to end the page.
+  // Head: x in head units (1/720 inch) from its leftmost position (Paper::left in from the
+  // sheet's edge), never left of the left margin; y in page units from the top of the page under
+  // way, below its length only for the moment a feed takes to end the page.
   long long x = 0;
   long long y = 0;
 
   // Settings that ESC @ returns to their defaults.
   int line_spacing = kDefaultLineSpacing;  // page units
-  int left = 0;                            // left margin, page units from the left edge
-  int right = 0;                           // right margin, page units from the left edge
+  int left = 0;                            // left margin, page units from the head's leftmost
+  int right = 0;                           // right margin, the same way; the sheet ends there
   std::array<int, kMaxTabs> tabs{};        // tab stops, characters from the left margin
   int tab_count = 0;
   bool letter_quality = true;            // ESC x: ESC \ moves in 1/180 inch, not 1/120
@@ -275,7 +276,7 @@ struct Interpreter::State {
   void Initialize() {
     line_spacing = kDefaultLineSpacing;
     left = 0;
-    right = paper.width;
+    right = paper.width - paper.left;
     for (int i = 0; i < kMaxTabs; ++i)
       tabs[static_cast<std::size_t>(i)] = (i + 1) * kDefaultTabEvery;
     tab_count = kMaxTabs;
@@ -367,7 +368,8 @@ struct Interpreter::State {
       ++stats.clipped_dots;
       return;
     }
-    if (!Sheet().strike(static_cast<int>(xu), static_cast<int>(yu))) ++stats.clipped_dots;
+    if (!Sheet().strike(static_cast<int>(xu + paper.left), static_cast<int>(yu)))
+      ++stats.clipped_dots;
   }
 
   // One bit-image column at the head, then the head moves on by a column.
@@ -615,7 +617,7 @@ struct Interpreter::State {
       }
       case 'Q': {
         const int margin = p[0] * kCell;
-        if (margin > paper.width || margin < left + kCell) break;
+        if (margin > paper.width - paper.left || margin < left + kCell) break;
         right = margin;
         break;
       }

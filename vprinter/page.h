@@ -11,10 +11,12 @@ namespace vprinter {
 constexpr int kUnitsPerInch = 360;  // positions across and down the paper
 
 // Paper of a printout: 8.5 inches wide, and pages of the form length (11 inches unless the
-// printout says otherwise).
+// printout says otherwise). The head's leftmost position lies `left` units from the sheet's
+// left edge, as the paper is set in the tractor: what prints at column 0 is that far in.
 struct Paper {
   int width = 8 * kUnitsPerInch + kUnitsPerInch / 2;  // 3060 units
   int length = 11 * kUnitsPerInch;                    // 3960 units
+  int left = 0;                                       // units
 };
 
 class Page {

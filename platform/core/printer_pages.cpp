@@ -16,6 +16,10 @@ namespace platform {
 namespace {
 
 constexpr int kPngDpi = 180;  // one pixel a dot of the head's 180-dpi grid
+// The paper is set in the printer so that the head's column 0 lies 3/4 inch in from the
+// sheet's left edge: the print command's 7-inch line is then centred on a letter sheet, and
+// the page keeps the margin every printer and PDF viewer needs.
+constexpr int kPaperLeft = vprinter::kUnitsPerInch * 3 / 4;
 
 std::string dir_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -74,6 +78,7 @@ std::unique_ptr<PagePrintout> PagePrintout::begin(const PageTarget& target, int 
   auto s = std::make_unique<State>();
   s->target = target;
   vprinter::Paper paper;
+  paper.left = kPaperLeft;
   if (form_length_dots > 0) paper.length = 2 * form_length_dots;  // 1/180 inch to 1/360
   const vprinter::RenderOptions look;                             // 360 dpi, the pins' size
 

@@ -8,6 +8,8 @@
 //              printout-N-page-0001.png ..., N the first number no file in DIR has yet.
 //   default    oruvel-printout-N.pdf, N the first number with no such file: no printout
 //              ever replaces another.
+// The paper is 8.5 inches wide, the pages as long as the printout's form length (11 inches
+// when it states none), and the head's column 0 lies 3/4 inch in from the left edge.
 #pragma once
 
 #include <cstddef>

@@ -449,3 +449,19 @@ TEST(EscpTest, ALineAsThePrintEngineSendsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EscpTest, ThePapersLeftOffsetPlacesColumnZeroAndTheSheetStillEndsAtItsEdge) {
+  Paper paper;
+  paper.width = 100;
+  paper.left = 20;
+  // One pin at column 0, then a move to 39 columns of 1/180 inch (78 units): the second pin
+  // would lie at 20 + 78 = 98, the third at 20 + 80 = 100, past the sheet.
+  const Printout out = Print(Cat({kProbe, {ESC, '\\', 38, 0}, kProbe, kProbe}), paper);
+  ASSERT_EQ(out.pages.size(), 1u);
+  EXPECT_EQ(Dots(out.pages[0]), (std::vector<Dot>{{20, 0}, {98, 0}}));
+  EXPECT_EQ(out.stats.clipped_dots, 1);
+}
+
+}  // namespace
