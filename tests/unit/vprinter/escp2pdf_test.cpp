@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 #ifndef ESCP2PDF
 #error "ESCP2PDF must name the tool to test"
 #endif
@@ -33,19 +35,8 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-class Escp2PdfTest : public ::testing::Test {
+class Escp2PdfTest : public vprinter_testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/oruvel-escp2pdf-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
   // Runs the tool in the scratch directory with args (shell words) and stdin from input.
   Result Run(const std::string& args, const std::string& input = "/dev/null") const {
     return Shell("'" ESCP2PDF "' " + args, input);
@@ -66,8 +57,6 @@ class Escp2PdfTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
   }
-
-  std::string dir_;
 };
 
 // One column of all 24 pins at 180 dpi (ESC * 39, three bytes a column), a form feed, and

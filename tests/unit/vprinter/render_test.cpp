@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace {
 
 using vprinter::Page;
@@ -183,19 +185,8 @@ TEST(RenderTest, RasterSizeFollowsTheDpiAndCoversTheSheet) {
 
 // ---- files
 
-class RenderFileTest : public ::testing::Test {
+class RenderFileTest : public vprinter_testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/oruvel-render-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
   // The standard output of a command, and whether it ran and succeeded.
   static bool Run(const std::string& command, std::string* out) {
     out->clear();
@@ -231,8 +222,6 @@ class RenderFileTest : public ::testing::Test {
   static bool Have(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
   }
-
-  std::string dir_;
 };
 
 TEST_F(RenderFileTest, PdfHasItsPagesAtTrueSizeWithOneBitImages) {
