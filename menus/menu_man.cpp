@@ -14,7 +14,6 @@
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "popup.h"
-#include "songs.h"
 #include "tutor.h"
 #include "write.h"
 
@@ -160,7 +159,7 @@ struct DirectoryWindow {
 void MakeTable() {
   p[0] = File;
   p[1] = Edit;
-  p[2] = Songs;
+  p[2] = nullptr;  // the Songs menu is not built yet
   p[3] = Games;
   p[4] = Help;
 }
