@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "popup.h"
+#include "songs.h"
 #include "tutor.h"
 #include "write.h"
 
@@ -159,7 +160,7 @@ struct DirectoryWindow {
 void MakeTable() {
   p[0] = File;
   p[1] = Edit;
-  p[2] = nullptr;  // the Songs menu is not built yet
+  p[2] = Songs;
   p[3] = Games;
   p[4] = Help;
 }
