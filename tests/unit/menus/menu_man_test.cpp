@@ -34,7 +34,7 @@
 #include "platform/textpage.h"
 #include "popup.h"
 #include "screen_grid.h"
-#include "songs.h"
+#include "tutor.h"
 #include "write.h"
 
 namespace {
@@ -1076,8 +1076,8 @@ TEST(MakeTable, BindsFileEditAndHelpAndLeavesSongsAndGamesOpen) {
   MakeTable();
   EXPECT_EQ(p[0], &File);
   EXPECT_EQ(p[1], &Edit);
-  EXPECT_EQ(p[2], &Songs);
-  EXPECT_EQ(p[3], nullptr);
+  EXPECT_EQ(p[2], nullptr);
+  EXPECT_EQ(p[3], &Games);
   EXPECT_EQ(p[4], &Help);
 }
 
