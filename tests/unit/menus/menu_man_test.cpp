@@ -34,6 +34,7 @@
 #include "platform/textpage.h"
 #include "popup.h"
 #include "screen_grid.h"
+#include "songs.h"
 #include "tutor.h"
 #include "write.h"
 
@@ -1076,7 +1077,7 @@ TEST(MakeTable, BindsFileEditAndHelpAndLeavesSongsAndGamesOpen) {
   MakeTable();
   EXPECT_EQ(p[0], &File);
   EXPECT_EQ(p[1], &Edit);
-  EXPECT_EQ(p[2], nullptr);
+  EXPECT_EQ(p[2], &Songs);
   EXPECT_EQ(p[3], &Games);
   EXPECT_EQ(p[4], &Help);
 }
