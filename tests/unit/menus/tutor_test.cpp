@@ -140,7 +140,8 @@ std::string number_field(int value) {
 std::string read(int left, int right, int y) {
   std::string bytes;
   for (int x = left; x <= right; ++x)
-    bytes += static_cast<char>(platform::machine().page[static_cast<std::size_t>(y * 80 + x)] & 0xFF);
+    bytes +=
+        static_cast<char>(platform::machine().page[static_cast<std::size_t>(y * 80 + x)] & 0xFF);
   return testing_support::tamil_reading(bytes.c_str());
 }
 std::string field(int x, int y) { return grid_text(x, y, x + 1, y); }
@@ -153,15 +154,13 @@ TEST(TutorTexts, ReadAsTheTamilTheyWereWrittenFrom) {
     std::size_t cells;  // 0: any
   };
   const Case cases[] = {
-      {"menu", kGamesMenuCaption,
-       "~தட்டச்சுப் பயிற்சி|~Wheel of Fortune|~MineSweeper|~Master Mind", 0},
+      {"menu", kGamesMenuCaption, "~தட்டச்சுப் பயிற்சி|~Wheel of Fortune|~MineSweeper|~Master Mind", 0},
       {"points label", kTutorPointsLabel, "எழுத்தின் மதிப்பு : ", 16},
       {"total label", kTutorTotalLabel, "இதுவரை புள்ளிகள் : 0", 16},
       {"game over", reinterpret_cast<const unsigned char*>(kGameOverLine), "ஆட்டம் முடிந்தது", 0},
       {"game total", reinterpret_cast<const unsigned char*>(kGameTotalLabel),
        "மொத்தப் புள்ளிகள் : ", 0},
-      {"columns", reinterpret_cast<const unsigned char*>(kGameColumnsLabel),
-       "விழுந்த நிரல்கள் : ", 0},
+      {"columns", reinterpret_cast<const unsigned char*>(kGameColumnsLabel), "விழுந்த நிரல்கள் : ", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,9 +255,9 @@ TEST_F(TutorTest, TotalsAbove32767AreShownWhole) {
 
 TEST_F(TutorTest, KeyPairsNeverRepeatNorEndInAQOrS) {
   start("");
-  const std::set<int> first_keys = {'\'', ';', 'Z', '[', ']', 'b', 'c', 'd', 'e', 'f', 'g', 'h',
-                                    'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'r', 't', 'u', 'v',
-                                    'w', 'x', 'y', 'z'};
+  const std::set<int> first_keys = {'\'', ';', 'Z', '[', ']', 'b', 'c', 'd', 'e', 'f',
+                                    'g',  'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p',
+                                    'r',  't', 'u', 'v', 'w', 'x', 'y', 'z'};
   std::set<int> seen1, seen2;
   dos::srand(4321);
   for (int n = 0; n < 100000; ++n) {
@@ -349,7 +348,8 @@ TEST_F(TutorTest, AGameIsCarriedOverEscAndEndedByTheHundredthMiss) {
 
   NumCh = 198;
   TotPoint = 1234;
-  auto parsed = platform::parse_key_script("dump start.bin wait 50000 dump end.bin wait 50000 \"x\"");
+  auto parsed =
+      platform::parse_key_script("dump start.bin wait 50000 dump end.bin wait 50000 \"x\"");
   platform::set_backend(std::make_unique<Recorder>(std::move(parsed.items), "", "."));
   TypingSkills();
   EXPECT_EQ(NumCh, 0);
