@@ -25,7 +25,7 @@
 int Help();
 
 // --- The menu table --------------------------------------------------------------------------
-// Fills p: File, Edit, no Songs and no Games menu yet (null), Help. Run once at start-up,
+// Fills p: File, Edit, Songs, Games, Help. Run once at start-up,
 // before the main menu bar is used.
 void MakeTable();
 

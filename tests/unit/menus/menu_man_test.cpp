@@ -1072,7 +1072,7 @@ TEST_F(MenuMan, EnterStrRefusesTheByteItsCallerWouldNotKeep) {
 
 // --- The menus --------------------------------------------------------------------------------
 
-TEST(MakeTable, BindsFileEditAndHelpAndLeavesSongsAndGamesOpen) {
+TEST(MakeTable, BindsTheFiveMenusInBarOrder) {
   for (auto& entry : p) entry = nullptr;
   MakeTable();
   EXPECT_EQ(p[0], &File);
