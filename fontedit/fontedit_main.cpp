@@ -1,5 +1,5 @@
-// fontedit: the printer-font editor. Its screens arrive with the font editor; until then it
-// starts on the platform and ends at once.
+// fontedit: the printer-font editor.
+#include "dialogue.h"
 #include "platform/program.h"
 
-int dos_main() { return 0; }
+int dos_main() { return FontEditor(); }

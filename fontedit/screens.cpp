@@ -9,23 +9,28 @@
 
 namespace {
 
-// The banner "ORUVEL", each '#' a block (0xDB) two cells wide and two rows high, so that
-// the letters read from across the room.
+// The banner "ORUVEL": each '#' a block (0xDB) two cells wide and two rows high, so that the
+// letters read from across the room; one blank cell between letters keeps the banner inside
+// the innermost frame.
 constexpr int kLetterRows = 6;
 // clang-format off
-constexpr const char* kLetters[kLetterRows] = {
-    " ###  ####  #   # #   # ##### #    ",
-    "#   # #   # #   # #   # #     #    ",
-    "#   # ####  #   # #   # ####  #    ",
-    "#   # # #   #   #  # #  #     #    ",
-    "#   # #  #  #   #  # #  #     #    ",
-    " ###  #   #  ###    #   ##### #####",
+constexpr const char* kLetters[6][kLetterRows] = {
+    {" ### ", "#   #", "#   #", "#   #", "#   #", " ### "},  // O
+    {"#### ", "#   #", "#### ", "# #  ", "#  # ", "#   #"},  // R
+    {"#   #", "#   #", "#   #", "#   #", "#   #", " ### "},  // U
+    {"#   #", "#   #", "#   #", " # # ", " # # ", "  #  "},  // V
+    {"#####", "#    ", "#### ", "#    ", "#    ", "#####"},  // E
+    {"#    ", "#    ", "#    ", "#    ", "#    ", "#####"},  // L
 };
 // clang-format on
 
 std::string banner_line(int row) {
   std::string out = " ";
-  for (const char* p = kLetters[row]; *p != '\0'; ++p) out.append(2, *p == '#' ? '\xDB' : ' ');
+  for (int letter = 0; letter < 6; ++letter) {
+    if (letter > 0) out += ' ';
+    for (const char* p = kLetters[letter][row]; *p != '\0'; ++p)
+      out.append(2, *p == '#' ? '\xDB' : ' ');
+  }
   return out;
 }
 
@@ -59,7 +64,7 @@ const char* const kContactLines[11] = {
     "wordproc, and this printer font editor, fontedit.",
     "A font is 256 glyphs of 48 x 50 dots for 24-pin",
     "printers; wordproc prints with Font1.TFN ... Font9.TFN.",
-    "The font you edited was saved under the name given,",
+    "The edited font is saved under the name you give,",
     "with Italics.tfn and Enlarge.tfn derived from it.",
     "Copy a font to a FontN.TFN name to print with it.",
     "How to use both programs: README.md and docs/.",
