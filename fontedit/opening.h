@@ -1,5 +1,6 @@
 // The opening display: glyphs of font 3 drawn at actual size in random colours all over the
-// graphics screen, to the first notes of a tune, until a key.
+// graphics screen, to the first notes of a tune (read with the notes format of toolkit/notes.h,
+// as the Songs menu reads it), until a key.
 #pragma once
 
 // Reads font 3 into Ch (the one in the current directory, else the one that ships); a font
@@ -11,6 +12,3 @@ void LoadImage(int x, int y, int fcol, int bcol);
 void DisplayChar();
 // The whole display, until a key (which it takes).
 void RanGraphicsChars();
-// "FREQUENCY DURATION ...": the first two decimal numbers of a notes line; false when it has
-// none (a blank line).
-bool ParseNote(const char* line, long& freq_hz, long& ms);
