@@ -11,6 +11,7 @@
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 #include "screens.h"
 #include "testprint.h"
 
@@ -140,7 +141,12 @@ void EditLoop() {
   for (;;) {
     const int buttons = G.Mark();
     history.Follow(buttons);
-    if (buttons == kRightButton) {
+    // The window's close button asks what the right button asks: the glyph is stored and the
+    // quit question follows, so nothing edited is lost to a close (the request is known once
+    // its Esc has been read below, where it did nothing).
+    const bool closing = platform::close_requested();
+    if (closing) platform::take_close_request();
+    if (buttons == kRightButton || closing) {
       if (SaveDialogue()) return;
       history.Start();  // another glyph, or the same one stored: its strokes are done
       continue;
