@@ -17,10 +17,12 @@ cd "$(dirname "$0")"
 # terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and imagemagick run
 # the window's test on a virtual display; libcairo2-dev draws the virtual printer's pages and
 # poppler-utils checks the PDF files it writes; dpkg-dev and file let cpack work out the
-# Debian package's dependencies, and desktop-file-utils checks its desktop entries.)
+# Debian package's dependencies, desktop-file-utils checks its desktop entries and groff-base
+# renders its manual pages for their check.)
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev zlib1g-dev libsdl2-dev libx11-dev tmux python3 xvfb xdotool x11-apps
-          imagemagick libcairo2-dev poppler-utils dpkg-dev file desktop-file-utils)
+          imagemagick libcairo2-dev poppler-utils dpkg-dev file desktop-file-utils
+          groff-base)
 
 install_missing() {
   local missing=()
