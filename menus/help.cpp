@@ -3,9 +3,7 @@
 // gives for those keys, so the chart cannot disagree with the keyboard.
 #include "help.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "help_texts.h"
 #include "menu_man.h"
@@ -59,40 +57,6 @@ constexpr KeyTableLine kKeyTable[7] = {
 };
 
 // clang-format on
-
-// Keeps the composition engine's state while the chart asks the engine what keys type, and
-// puts it back afterwards: the chart can open between a consonant and its vowel (F1 in the
-// editor), and the vowel must still combine once it closes.
-class KeepComposition {
- public:
-  KeepComposition()
-      : count_(char_count),
-        cur_(curchar),
-        prev_(prevchar),
-        cur_type_(curchartype),
-        prev_type_(prevchartype),
-        status_(bufstatus) {
-    std::memcpy(chars_, tamilchars, sizeof chars_);
-    std::memcpy(prev_chars_, prevtamilchars, sizeof prev_chars_);
-  }
-  KeepComposition(const KeepComposition&) = delete;
-  KeepComposition& operator=(const KeepComposition&) = delete;
-  ~KeepComposition() {
-    std::memcpy(tamilchars, chars_, sizeof chars_);
-    std::memcpy(prevtamilchars, prev_chars_, sizeof prev_chars_);
-    char_count = count_;
-    curchar = cur_;
-    prevchar = prev_;
-    curchartype = cur_type_;
-    prevchartype = prev_type_;
-    bufstatus = status_;
-  }
-
- private:
-  unsigned char chars_[sizeof tamilchars];
-  unsigned char prev_chars_[sizeof prevtamilchars];
-  std::int16_t count_, cur_, prev_, cur_type_, prev_type_, status_;
-};
 
 // Glyph codes that a few keys type, as the line buffer holds them after the keys.
 struct Typed {

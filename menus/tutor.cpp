@@ -83,40 +83,6 @@ void show_number(int x, int y, long value) {
   dwriteintstr(x, y, u(text));
 }
 
-// Keeps the composition engine's state while the tutor asks the engine for its glyphs, and
-// puts it back afterwards: the Games menu can be opened between a consonant and its vowel in
-// the editor, and the vowel must still combine once the tutor closes.
-class KeepComposition {
- public:
-  KeepComposition()
-      : count_(char_count),
-        cur_(curchar),
-        prev_(prevchar),
-        cur_type_(curchartype),
-        prev_type_(prevchartype),
-        status_(bufstatus) {
-    std::memcpy(chars_, tamilchars, sizeof chars_);
-    std::memcpy(prev_chars_, prevtamilchars, sizeof prev_chars_);
-  }
-  KeepComposition(const KeepComposition&) = delete;
-  KeepComposition& operator=(const KeepComposition&) = delete;
-  ~KeepComposition() {
-    std::memcpy(tamilchars, chars_, sizeof chars_);
-    std::memcpy(prevtamilchars, prev_chars_, sizeof prev_chars_);
-    char_count = count_;
-    curchar = cur_;
-    prevchar = prev_;
-    curchartype = cur_type_;
-    prevchartype = prev_type_;
-    bufstatus = status_;
-  }
-
- private:
-  unsigned char chars_[sizeof tamilchars];
-  unsigned char prev_chars_[sizeof prevtamilchars];
-  std::int16_t count_, cur_, prev_, cur_type_, prev_type_, status_;
-};
-
 // The glyphs the keys ch1 and then ch2 type: the syllable when ch2 is a vowel key after a
 // consonant (the pairs never end in a, q or s, whose signs the engine appends alone), else
 // what ch2 types by itself. Changes the composition state: the caller keeps it.

@@ -388,3 +388,26 @@ void ResetComposition() {
   prevchartype = 0;
   bufstatus = 0;
 }
+
+KeepComposition::KeepComposition()
+    : count_(char_count),
+      cur_(curchar),
+      prev_(prevchar),
+      cur_type_(curchartype),
+      prev_type_(prevchartype),
+      status_(bufstatus) {
+  static_assert(sizeof chars_ == sizeof tamilchars && sizeof prev_chars_ == sizeof prevtamilchars);
+  std::memcpy(chars_, tamilchars, sizeof chars_);
+  std::memcpy(prev_chars_, prevtamilchars, sizeof prev_chars_);
+}
+
+KeepComposition::~KeepComposition() {
+  std::memcpy(tamilchars, chars_, sizeof chars_);
+  std::memcpy(prevtamilchars, prev_chars_, sizeof prev_chars_);
+  char_count = count_;
+  curchar = cur_;
+  prevchar = prev_;
+  curchartype = cur_type_;
+  prevchartype = prev_type_;
+  bufstatus = status_;
+}

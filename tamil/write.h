@@ -38,6 +38,22 @@ extern std::int16_t bufstatus;
 // calling it in English mode, and the text-entry dialog composes whatever it says.
 extern std::int16_t tamilon;
 
+// Keeps the composition's whole state while something else asks the engine what keys type
+// (the keyboard chart, the typing tutor), and puts it back when it goes: those can open
+// between a consonant and its vowel in the editor, and the vowel must still combine after.
+class KeepComposition {
+ public:
+  KeepComposition();
+  KeepComposition(const KeepComposition&) = delete;
+  KeepComposition& operator=(const KeepComposition&) = delete;
+  ~KeepComposition();
+
+ private:
+  unsigned char chars_[5];
+  unsigned char prev_chars_[5];
+  std::int16_t count_, cur_, prev_, cur_type_, prev_type_, status_;
+};
+
 // Composes one key. ch is the byte of an ordinary key (extended keys are never passed).
 // Stores the shift in pos_sta and returns tamilchars. Every call replaces the state (previous
 // key, class and result), whatever the key. Compose in a statement of its own before handing
