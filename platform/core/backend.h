@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -31,6 +32,12 @@ class Backend {
 
   // Whether there is a mouse (the driver's reset reports it).
   virtual bool has_mouse() = 0;
+
+  // The desktop's clipboard as UTF-8 (platform/program.h). By default the run keeps one of
+  // its own in memory; a back end with a desktop behind it puts and gets the desktop's.
+  // put returns false when the text was refused; get returns "" when there is no text.
+  virtual bool clipboard_put(const std::string& utf8);
+  virtual std::string clipboard_get();
 
   // The process is ending (the program returned or called exit, or the headless run used
   // up its key script): write what must be written and restore the host. Called once.

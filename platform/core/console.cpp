@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
+#include "platform/program.h"
 #include "platform/sound.h"
 #include "platform/textpage.h"
 
@@ -266,6 +267,16 @@ int getch() {
   // Read, the Esc of a window's close is what tells the program a close was asked for.
   auto& kb = platform::machine().keyboard;
   if (kb.close_esc >= 0) --kb.close_esc;
+  // A paste key read hands its text over; the one before, if nobody took it, is gone.
+  if (kb.scan_next) {
+    kb.scan_next = false;
+    if (b == platform::kPasteScan && !kb.pastes.empty()) {
+      kb.paste_read = std::move(kb.pastes.front());
+      kb.pastes.pop_front();
+    }
+  } else {
+    kb.scan_next = b == 0;
+  }
   return b;
 }
 

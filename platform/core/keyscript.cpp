@@ -17,6 +17,7 @@ constexpr NamedScan kNamedScans[] = {
   {"F11", 133}, {"F12", 134},
   {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77},
   {"End", 79}, {"Down", 80}, {"PgDn", 81}, {"Ins", 82}, {"Del", 83},
+  {"Ctrl-Ins", 146},
   {"Alt-F1", 104}, {"Alt-F2", 105}, {"Alt-F3", 106}, {"Alt-F4", 107}, {"Alt-F5", 108},
   {"Alt-F6", 109}, {"Alt-F7", 110}, {"Alt-F8", 111}, {"Alt-F9", 112}, {"Alt-F10", 113},
 };
@@ -139,27 +140,28 @@ class Parser {
     result_.items.push_back(it);
   }
 
-  bool string_item() {
+  // The bytes of the current string token, its escapes resolved.
+  bool string_bytes(std::string* out) {
     std::string_view body = tok_.substr(1, tok_.size() - 2);
     for (std::size_t i = 0; i < body.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(body[i]);
+      char c = body[i];
       if (c != '\\') {
-        add_key(c, false);
+        *out += c;
         continue;
       }
       char e = body[++i];
       switch (e) {
-        case '\\': add_key('\\', false); break;
-        case '"': add_key('"', false); break;
-        case 'r': add_key(13, false); break;
-        case 'n': add_key(10, false); break;
-        case 't': add_key(9, false); break;
-        case 'e': add_key(27, false); break;
+        case '\\': *out += '\\'; break;
+        case '"': *out += '"'; break;
+        case 'r': *out += '\r'; break;
+        case 'n': *out += '\n'; break;
+        case 't': *out += '\t'; break;
+        case 'e': *out += '\x1b'; break;
         case 'x': {
           int hi = i + 1 < body.size() ? hex_digit(body[i + 1]) : -1;
           int lo = i + 2 < body.size() ? hex_digit(body[i + 2]) : -1;
           if (hi < 0 || lo < 0) return fail("\\x needs two hex digits");
-          add_key(static_cast<unsigned char>(hi * 16 + lo), false);
+          *out += static_cast<char>(hi * 16 + lo);
           i += 2;
           break;
         }
@@ -167,6 +169,13 @@ class Parser {
           return fail(std::string("unknown escape \\") + e);
       }
     }
+    return true;
+  }
+
+  bool string_item() {
+    std::string bytes;
+    if (!string_bytes(&bytes)) return false;
+    for (char c : bytes) add_key(static_cast<unsigned char>(c), false);
     return true;
   }
 
@@ -223,6 +232,16 @@ class Parser {
       it.name = std::string(tok_);
     } else if (tok_ == "close") {
       it.kind = ScriptItem::Kind::close;
+    } else if (tok_ == "Shift-Ins") {
+      it.kind = ScriptItem::Kind::clipboard_paste;
+    } else if (tok_ == "paste") {
+      it.kind = ScriptItem::Kind::paste;
+      if (!next_token() || !result_.error.empty() || tok_[0] != '"') {
+        tok_line_ = it.line;
+        tok_col_ = it.column;
+        return fail("paste needs a \"text\"");
+      }
+      if (!string_bytes(&it.name)) return false;
     } else if (tok_ == "mouse") {
       it.kind = ScriptItem::Kind::mouse;
       if (!int_arg(it, "mouse X", 0, 639, &it.x) || !int_arg(it, "mouse Y", 0, 479, &it.y) ||

@@ -66,6 +66,11 @@ struct KeyboardState {
   // where it waits in the queue (-1 once read, or when there is none).
   bool close_esc_expected = false;
   int close_esc = -1;
+  // The texts of the paste keys in the queue, in their order, and the text of the one read
+  // last (until take_paste). scan_next: the next byte read is a scan code (a 0 came first).
+  std::deque<std::string> pastes;
+  std::string paste_read;
+  bool scan_next = false;
 };
 
 // The speaker.
@@ -82,6 +87,7 @@ struct Machine {
   KeyboardState keyboard;
   SpeakerState speaker;
   std::uint32_t random_seed = 1;  // the generator's state, as after srand(1)
+  std::string clipboard;  // the run's own clipboard, where the back end has no desktop's
 };
 
 // The one machine of the process.
@@ -99,6 +105,10 @@ void set_backend(std::unique_ptr<Backend> b);
 
 // Delivers the bytes of one key (one, or 0 and a scan code).
 void deliver_key(unsigned char first, unsigned char scan = 0, bool extended = false);
+// Delivers a paste of utf8 as the key 0, kPasteScan (nothing for an empty text).
+void deliver_paste(std::string utf8);
+// Shift-Ins: the clipboard's text (the back end's clipboard_get) as a paste.
+void deliver_clipboard_paste();
 // Delivers a mouse state.
 void deliver_mouse(int x, int y, int buttons);
 

@@ -56,6 +56,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     } else if (take_value(arg, "--speaker-log", &v)) {
       if (v.empty()) return fail("needs a file name");
       o.speaker_log = v;
+    } else if (take_value(arg, "--clipboard", &v)) {
+      if (v.empty()) return fail("needs a file name");
+      o.clipboard_file = v;
     } else if (take_value(arg, "--printer", &v)) {
       const bool raw = (v.rfind("file:", 0) == 0 || v.rfind("pipe:", 0) == 0) && v.size() > 5;
       const bool pages = (v.rfind("pdf:", 0) == 0 || v.rfind("png:", 0) == 0) && v.size() > 4;
@@ -101,6 +104,8 @@ std::string options_help(const char* program_name) {
          "  --screen=FILE               headless: write the final screen (.bin, .txt or .png)\n"
          "  --dump-dir=DIR              headless: where the script's dump items write\n"
          "  --speaker-log=FILE          write every tone change as TIME_MS FREQ_HZ\n"
+         "  --clipboard=FILE            headless: FILE is the desktop's clipboard (Shift-Ins\n"
+         "                              pastes it, Ctrl-Ins writes it)\n"
          "  --printer=pdf:PATH          printouts drawn as PDF: PATH, then PATH-2 ...\n"
          "  --printer=png:DIR           printouts drawn as PNG pages (180 dpi) in DIR\n"
          "  --printer=file:PATH         raw printer bytes appended to PATH\n"

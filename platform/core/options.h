@@ -17,6 +17,8 @@ struct Options {
   std::string screen_file;       // final screen, written when the run ends; empty: none
   std::string dump_dir = ".";    // where "dump NAME" items write
   std::string speaker_log;       // tone changes "TIME_MS FREQ_HZ"; empty: none
+  std::string clipboard_file;    // headless: the file that is the desktop's clipboard; empty:
+                                 // one kept in memory for the run
   // Printer sink: pdf:PATH, png:DIR, file:PATH or pipe:COMMAND; empty: a PDF per printout.
   std::string printer;
   PrinterStatusForce printer_status = PrinterStatusForce::from_sink;

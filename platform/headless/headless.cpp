@@ -6,6 +6,7 @@
 
 #include "core/ending.h"
 #include "core/machine.h"
+#include "core/options.h"
 
 namespace platform {
 
@@ -58,6 +59,12 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
         request_close();
         deliver_key(27);
         break;
+      case ScriptItem::Kind::paste:
+        deliver_paste(item.name);
+        break;
+      case ScriptItem::Kind::clipboard_paste:
+        deliver_clipboard_paste();
+        break;
       case ScriptItem::Kind::wait:
         break;
     }
@@ -65,6 +72,28 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
     due_ms_ = now_ms_;
     return;
   }
+}
+
+bool HeadlessBackend::clipboard_put(const std::string& utf8) {
+  const std::string& file = config().clipboard_file;
+  if (file.empty()) return Backend::clipboard_put(utf8);
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(utf8.data(), 1, utf8.size(), f) == utf8.size();
+  return std::fclose(f) == 0 && written;
+}
+
+std::string HeadlessBackend::clipboard_get() {
+  const std::string& file = config().clipboard_file;
+  if (file.empty()) return Backend::clipboard_get();
+  std::string text;
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    std::fclose(f);
+  }
+  return text;
 }
 
 void HeadlessBackend::shutdown() {

@@ -26,6 +26,10 @@ class HeadlessBackend : public Backend {
   void tone(unsigned) override {}
   bool has_graphics() override { return true; }
   bool has_mouse() override { return true; }
+  // With --clipboard=FILE the clipboard is that file (a missing file holds nothing); else the
+  // run keeps one in memory.
+  bool clipboard_put(const std::string& utf8) override;
+  std::string clipboard_get() override;
   void shutdown() override;
 
  private:

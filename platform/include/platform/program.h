@@ -40,6 +40,22 @@ void set_idle_handler(int idle_ms, IdleHandler handler);
 bool close_requested();
 void take_close_request();
 
+// The desktop's clipboard, as UTF-8 text: the window's in the sdl back end, the terminal's
+// (through its clipboard control sequence, where the terminal allows it) in the tty back end,
+// the file --clipboard names in a headless run (else kept for the run). A PC key names each
+// use, so that the programs meet them as they meet any key:
+//   - Ctrl-Ins arrives as the BIOS's key for it, 0 and kCtrlInsScan; the program puts what
+//     it copies with clipboard_put.
+//   - A paste arrives as 0 and kPasteScan: Shift-Ins (the clipboard's text, when it holds
+//     any), the terminal's own paste (its bracketed paste), a key script's `paste` item.
+//     Once that key has been read, take_paste() returns its text (once; empty for none).
+//     A paste key a reader ignores takes its text with it.
+constexpr unsigned char kCtrlInsScan = 146;
+constexpr unsigned char kPasteScan = 0xF0;  // no PC key has it
+// False (and the clipboard unchanged) when the desktop refused the text.
+bool clipboard_put(const std::string& utf8);
+std::string take_paste();
+
 // Where the programs keep a file they could not write beside a document: the user's own
 // data directory ($XDG_DATA_HOME/oruvel, else $HOME/.local/share/oruvel), made when it is
 // missing; empty when there is none. A host path, which the DOS file functions take as it

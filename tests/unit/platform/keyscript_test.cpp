@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/keyscript.h"
+#include "core/machine.h"
 #include "platform/conio.h"
 #include "platform/program.h"
 #include "screen_grid.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The items of a script written out compactly: a key as its byte ("41") or as 0 and its
 // scan code ("0:3B"), wait as "w100", dump as "d:NAME", mouse as "m10,20,1", close as
-// "close".
+// "close", a paste as "p:TEXT" and Shift-Ins as "shift-ins".
 std::string render(const platform::ScriptResult& r) {
   std::string out;
   for (const auto& it : r.items) {
@@ -33,6 +34,12 @@ std::string render(const platform::ScriptResult& r) {
         break;
       case platform::ScriptItem::Kind::close:
         std::snprintf(buf, sizeof buf, "close");
+        break;
+      case platform::ScriptItem::Kind::paste:
+        std::snprintf(buf, sizeof buf, "p:%s", it.name.c_str());
+        break;
+      case platform::ScriptItem::Kind::clipboard_paste:
+        std::snprintf(buf, sizeof buf, "shift-ins");
         break;
     }
     out += buf;
@@ -61,6 +68,7 @@ TEST(KeyScript, EveryItemGivesItsKeys) {
       {"Scan-0 Scan-255 0x00 0x7f", "0:00 0:FF 00 7F"},
       {"wait 250 dump first.txt mouse 639 479 3", "w250 d:first.txt m639,479,3"},
       {"\"ab\" close Enter close", "61 62 close 0D close"},
+      {"Ctrl-Ins Shift-Ins paste \"a\\tb\" paste \"\xE0\xAE\x95\"", "0:92 shift-ins p:a\tb p:\xE0\xAE\x95"},
       {"# a comment line\n  \"x\" # trailing\n\tEnter\r\n", "78 0D"},
       {"", ""},
   };
@@ -103,6 +111,9 @@ TEST(KeyScript, ErrorsNameLineAndColumn) {
       {"alt-x", "1:1: unknown item 'alt-x'"},
       {"Close", "1:1: unknown item 'Close'"},
       {"close5", "1:1: unknown item 'close5'"},
+      {"Enter paste", "1:7: paste needs a \"text\""},
+      {"paste Enter", "1:1: paste needs a \"text\""},
+      {"paste \"\\z\"", "1:7: unknown escape \\z"},
   };
   for (const auto& c : cases) {
     auto r = platform::parse_key_script(c.script);
@@ -126,6 +137,32 @@ TEST_F(KeyScriptRun, CloseIsTheCloseRequestAndEsc) {
   platform::take_close_request();
   EXPECT_EQ(getch(), 27);
   EXPECT_FALSE(platform::close_requested()) << "a plain Esc asked to close";
+}
+
+// A paste is one key, 0 and kPasteScan, whose text the program takes once it has read it;
+// each paste key brings its own text, even after one whose text nobody took.
+TEST_F(KeyScriptRun, PastesAreKeysThatCarryTheirText) {
+  testing_support::start_headless("paste \"one\" \"x\" paste \"two\" paste \"three\" Shift-Ins");
+  EXPECT_EQ(platform::take_paste(), "") << "before its key was read";
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), platform::kPasteScan);
+  EXPECT_EQ(platform::take_paste(), "one");
+  EXPECT_EQ(platform::take_paste(), "") << "taken twice";
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), platform::kPasteScan);  // "two", which nobody takes
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), platform::kPasteScan);
+  EXPECT_EQ(platform::take_paste(), "three");
+  // Shift-Ins with nothing on the clipboard delivers no key; with text, that text.
+  testing_support::start_headless("Shift-Ins \"y\" Shift-Ins");
+  EXPECT_TRUE(platform::clipboard_put("\xE0\xAE\x95"));
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), platform::kPasteScan);
+  EXPECT_EQ(platform::take_paste(), "\xE0\xAE\x95");
+  EXPECT_TRUE(platform::clipboard_put(""));
+  EXPECT_EQ(getch(), 'y');
+  EXPECT_EQ(kbhit(), 0);
 }
 
 }  // namespace
