@@ -315,11 +315,29 @@ bool unicode_to_document(std::string_view text, const ConvertOptions& options, s
       std::string shown;
       append_utf8(&shown, c);
       problems->push_back(
-          ConvertProblem{line, column, code_point_name(c) + " (" + shown + ") has no glyph code"});
+          ConvertProblem{line, column, code_point_name(c) + " (" + shown + ") has no glyph code", c});
     }
     ++i;
   }
   return ok;
+}
+
+std::string mend_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    const char* why = "";
+    const std::size_t len = decode_one(text, at, &cp, &why);
+    if (len == 0) {
+      out.append("\xEF\xBF\xBD");
+      ++at;
+    } else {
+      out.append(text.substr(at, len));
+      at += len;
+    }
+  }
+  return out;
 }
 
 }  // namespace glyphtext

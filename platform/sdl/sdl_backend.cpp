@@ -131,6 +131,17 @@ class SdlBackend : public Backend {
   bool has_graphics() override { return true; }
   bool has_mouse() override { return true; }
   void shutdown() override { close(); }
+  // The desktop's clipboard. On X11 the text is offered from this window while it lives;
+  // a clipboard manager keeps it after the program has ended.
+  bool clipboard_put(const std::string& utf8) override {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+  }
+  std::string clipboard_get() override {
+    char* text = SDL_GetClipboardText();
+    std::string got = text ? text : "";
+    SDL_free(text);
+    return got;
+  }
 
  private:
   void close();
@@ -464,6 +475,10 @@ void SdlBackend::key_down(const SDL_KeyboardEvent& k) {
       break;
     case PcKey::Kind::extended:
       deliver_key(0, key.code, true);
+      ++delivered_;
+      break;
+    case PcKey::Kind::paste:
+      deliver_clipboard_paste();
       ++delivered_;
       break;
     case PcKey::Kind::fullscreen:

@@ -38,7 +38,7 @@ constexpr ScanRow kScanRows[] = {
   {SDLK_END,       79,  79, 117,   0},
   {SDLK_DOWN,      80,  80,   0,   0},
   {SDLK_PAGEDOWN,  81,  81, 118,   0},
-  {SDLK_INSERT,    82,  82,   0,   0},
+  {SDLK_INSERT,    82,  82, 146,   0},  // Ctrl-Ins: the enhanced keyboard's code (function 10h)
   {SDLK_DELETE,    83,  83,   0,   0},
 };
 
@@ -86,6 +86,10 @@ PcKey sdl_key_to_pc(SDL_Keycode sym, Uint16 mod) {
       if (r.keypad == sym) sym = r.as;
     if (sym == SDLK_KP_5) return none();
   }
+
+  // Shift-Ins pastes, as it does in the desktop's other programs; the PC had no code of its
+  // own for it (Shift changes nothing in the cursor block).
+  if (sym == SDLK_INSERT && shift && !ctrl && !alt) return PcKey{Kind::paste, 0};
 
   PcKey scanned;
   if (scan_key(sym, shift, ctrl, alt, &scanned)) return scanned;

@@ -18,6 +18,7 @@ struct PcKey {
     text,        // a printable key: its character follows as text input (layout, Shift and
                  // Caps Lock applied by the host), see sdl_text_to_pc
     fullscreen,  // Alt-Enter: the window's own command, never seen by the program
+    paste,       // Shift-Ins: a paste of the desktop clipboard's text
   };
   Kind kind = Kind::none;
   unsigned char code = 0;  // the byte (byte) or the scan code (extended)

@@ -16,6 +16,7 @@ struct ConvertProblem {
   int line;
   int column;
   std::string message;
+  char32_t character = 0;  // to a document: the character without a glyph code; else 0
 };
 
 struct ConvertOptions {
@@ -38,5 +39,10 @@ bool document_to_unicode(std::string_view document, const ConvertOptions& option
 // conversion with one problem. Returns true when there was no problem.
 bool unicode_to_document(std::string_view text, const ConvertOptions& options, std::string* out,
                          std::vector<ConvertProblem>* problems);
+
+// text with each byte of malformed UTF-8 (what unicode_to_document stops at) written as
+// U+FFFD, so that text from outside, a paste, can be taken as far as it is readable and
+// what was not is still seen.
+std::string mend_utf8(std::string_view text);
 
 }  // namespace glyphtext

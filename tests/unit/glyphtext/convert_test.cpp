@@ -137,6 +137,10 @@ TEST(Convert, MissingGlyphCodesReportedWithPosition) {
   EXPECT_NE(problems[1].message.find("U+0BD0"), std::string::npos) << problems[1].message;
   EXPECT_EQ(problems[2].line, 3);
   EXPECT_EQ(problems[2].column, 1);
+  EXPECT_EQ(problems[0].character, U'\u0BB6');
+  EXPECT_EQ(problems[1].character, U'\u0BD0');
+  EXPECT_EQ(problems[2].character, U'\u0915');
+  EXPECT_EQ(hex(out), hex("\xEA \r\nabc  x\r\n")) << "what has a glyph code is still there";
 
   ConvertOptions mark;
   mark.replacement = "?";
@@ -201,7 +205,33 @@ TEST(Convert, MalformedUtf8RejectedWithPosition) {
     EXPECT_NE(problems[0].message.find("malformed UTF-8"), std::string::npos) << hex(c.text);
     EXPECT_NE(problems[0].message.find(c.why), std::string::npos)
         << hex(c.text) << ": " << problems[0].message;
+    // Mended, the same text converts: what was malformed is a U+FFFD, which has no glyph
+    // code, and the rest is there.
+    const std::string mended = glyphtext::mend_utf8(c.text);
+    problems.clear();
+    EXPECT_FALSE(glyphtext::unicode_to_document(mended, {}, &out, &problems)) << hex(c.text);
+    ASSERT_FALSE(problems.empty()) << hex(c.text);
+    for (const ConvertProblem& p : problems) EXPECT_EQ(p.character, U'\uFFFD') << hex(c.text);
   }
+}
+
+TEST(Convert, MendingMarksEachMalformedByte) {
+  struct Case {
+    const char* text;
+    const char* mended;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"", ""},
+      {"தமிழ் ok\r\n", "தமிழ் ok\r\n"},
+      {"a\xFF" "b", "a\uFFFDb"},
+      {"\xC0\x80", "\uFFFD\uFFFD"},
+      {"\xED\xA0\x80x", "\uFFFD\uFFFD\uFFFDx"},
+      {"த\xE0\xAE", "த\uFFFD\uFFFD"},
+      {"\xE0\xAEக", "\uFFFD\uFFFDக"},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(hex(glyphtext::mend_utf8(c.text)), hex(c.mended)) << hex(c.text);
 }
 
 }  // namespace

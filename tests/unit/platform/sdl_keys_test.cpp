@@ -19,6 +19,7 @@ const char* kind_name(Kind k) {
     case Kind::extended: return "extended";
     case Kind::text: return "text";
     case Kind::fullscreen: return "fullscreen";
+    case Kind::paste: return "paste";
   }
   return "?";
 }
@@ -110,6 +111,11 @@ const KeyCase kKeyCases[] = {
   {"PgDn",       SDLK_PAGEDOWN,     0,     Kind::extended, 81},
   {"Ins",        SDLK_INSERT,       0,     Kind::extended, 82},
   {"Del",        SDLK_DELETE,       0,     Kind::extended, 83},
+  // The clipboard's keys: Ctrl-Ins copies (the enhanced keyboard's code), Shift-Ins pastes.
+  {"Ctrl-Ins",   SDLK_INSERT,       C,     Kind::extended, 146},
+  {"Shift-Ins",  SDLK_INSERT,       S,     Kind::paste,    0},
+  {"Shift-keypad 0", SDLK_KP_0,     S,     Kind::paste,    0},
+  {"Alt-Ins",    SDLK_INSERT,       A,     Kind::none,     0},
   {"Up Num",     SDLK_UP,           N,     Kind::extended, 72},
   {"Shift-Left", SDLK_LEFT,         S,     Kind::extended, 75},
   {"Ctrl-Left",  SDLK_LEFT,         C,     Kind::extended, 115},
