@@ -115,16 +115,15 @@ int TextCopy() {
   return 0;
 }
 
-int CopyBlock() {
+std::vector<std::string> BlockTexts() {
   int first = HLite.RetBBlock();
   int end = HLite.RetEBlock();
-  if (end <= first || File.IsEmptyDocument()) return 0;
-  // Marks are plain numbers: only the lines that exist are copied.
+  if (end <= first || File.IsEmptyDocument()) return {};
+  // Marks are plain numbers: only the lines that exist are read.
   if (first < 1) first = 1;
   if (end > T.RetTotalLines() + 1) end = T.RetTotalLines() + 1;
   const int count = end - first;
-  if (count <= 0) return 0;
-  if (!RoomForLines(count)) return 0;
+  if (count <= 0) return {};
 
   // The texts as they stand now, read by walking the document's cursor to the block and back
   // to the current line.
@@ -139,7 +138,13 @@ int CopyBlock() {
   }
   for (int n = end - 1; n > current; --n) File.MoveCursorUp();
   for (int n = end - 1; n < current; ++n) File.MoveCursorDown();
+  return block;
+}
 
+int CopyBlock() {
+  const std::vector<std::string> block = BlockTexts();
+  if (block.empty()) return 0;
+  if (!RoomForLines(static_cast<int>(block.size()))) return 0;
   for (auto it = block.rbegin(); it != block.rend(); ++it) {
     std::snprintf(Text, sizeof Text, "%s", it->c_str());
     TextCopy();

@@ -8,6 +8,9 @@
 // cursor, and the window's rows show consecutive lines.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The most lines a document may have: the editor's line counters are 16-bit signed numbers.
 constexpr int kMaxDocumentLines = 32767;
 
@@ -35,6 +38,10 @@ void FindReplace();
 // would take the document past 32,767 lines (refused with a message box), does nothing.
 // Returns 0.
 int CopyBlock();
+
+// The texts of the marked block's lines as they stand now (lines past the end of the
+// document left out); none without a block. The document's cursor ends where it was.
+std::vector<std::string> BlockTexts();
 
 // Inserts Text as a new line before the current line, shows it on the cursor's row (the
 // rows below move down one), and makes it the current line with the cursor at column 1;

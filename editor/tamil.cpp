@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clipboard.h"
 #include "dirscr.h"
 #include "filecmds.h"
 #include "help.h"
@@ -231,9 +232,28 @@ void check_ext_key(MenuBar M, int ch) {
     case kF8:
       Printing();
       break;
+    case platform::kCtrlInsScan:
+      CopyToClipboard();
+      break;
+    case platform::kPasteScan:
+      PasteText(platform::take_paste());
+      break;
     default:
       break;
   }
+}
+
+void TypeKey(int ch) {
+  if (L.IsLineBufferFull() && ch >= 32 && !RoomForLines(1)) {
+    // No line can be opened for the wrap (the message box said so); the key is stored if it
+    // still fits.
+  } else if (L.IsLineBufferFull() && ch >= 32) {
+    CaseFullBuffer();
+    // A wrap that leaves the cursor at the start of a line has carried no consonant along:
+    // a vowel typed now stands alone instead of stepping back into the line before.
+    if (L.IsBOLN()) ResetComposition();
+  }
+  editor(ch, 1);
 }
 
 int EditKey(MenuBar& M, int ch) {
@@ -250,16 +270,7 @@ int EditKey(MenuBar& M, int ch) {
     return 1;
   }
   if (ch != 0) {
-    if (L.IsLineBufferFull() && ch >= 32 && !RoomForLines(1)) {
-      // No line can be opened for the wrap (the message box said so); the key is stored if it
-      // still fits.
-    } else if (L.IsLineBufferFull() && ch >= 32) {
-      CaseFullBuffer();
-      // A wrap that leaves the cursor at the start of a line has carried no consonant along:
-      // a vowel typed now stands alone instead of stepping back into the line before.
-      if (L.IsBOLN()) ResetComposition();
-    }
-    editor(ch, 1);
+    TypeKey(ch);
   } else {
     const int scan = getch();
     // A key that does not reach the composition ends the syllable being typed, so that a

@@ -17,6 +17,9 @@ void entertext(MenuBar M);
 // One pass of the editing loop for the key byte ch that was just read (an extended key's
 // scan code is read here). Returns 0 when the user has left, else 1.
 int EditKey(MenuBar& M, int ch);
+// An ordinary key (byte ch) into the document, as typed: a full line wraps first when the
+// document has room for another line.
+void TypeKey(int ch);
 void editor(int ch, int EditType);
 int Edit_Doc(char ch, int EditType);
 int IsEditKey(int ch);

@@ -23,13 +23,18 @@ void deliver_paste(std::string utf8) {
   deliver_key(0, kPasteScan, true);
 }
 
+// Without a back end (the programs' unit tests) the machine's own clipboard serves.
 void deliver_clipboard_paste() {
-  if (Backend* b = backend()) deliver_paste(b->clipboard_get());
+  Backend* b = backend();
+  deliver_paste(b ? b->clipboard_get() : machine().clipboard);
 }
 
 bool clipboard_put(const std::string& utf8) {
   Backend* b = backend();
-  if (!b) return false;
+  if (!b) {
+    machine().clipboard = utf8;
+    return true;
+  }
   return b->clipboard_put(utf8);
 }
 

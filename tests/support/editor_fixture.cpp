@@ -69,6 +69,8 @@ void type(MenuBar& M, const std::string& keys) {
   ASSERT_EQ(parsed.error, "") << keys;
   auto& q = platform::machine().keyboard.queue;
   for (const auto& item : parsed.items) {
+    if (item.kind == platform::ScriptItem::Kind::paste) platform::deliver_paste(item.name);
+    if (item.kind == platform::ScriptItem::Kind::clipboard_paste) platform::deliver_clipboard_paste();
     if (item.kind != platform::ScriptItem::Kind::key) continue;
     if (item.extended) q.push_back(0);
     q.push_back(item.byte);
