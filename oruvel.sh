@@ -15,14 +15,15 @@ cd "$(dirname "$0")"
 # (libsdl2-dev for the window, and libx11-dev, which it brings along, for what the window
 # does when its display is lost and for the window test's helper; tmux and python3 run the
 # terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and imagemagick run
-# the window's test on a virtual display; libcairo2-dev draws the virtual printer's pages and
-# poppler-utils checks the PDF files it writes; dpkg-dev and file let cpack work out the
-# Debian package's dependencies, desktop-file-utils checks its desktop entries and groff-base
-# renders its manual pages for their check.)
+# the window's test on a virtual display, and xclip fills and reads its clipboard there;
+# libcairo2-dev draws the virtual printer's pages and poppler-utils checks the PDF files it
+# writes; dpkg-dev and file let cpack work out the Debian package's dependencies,
+# desktop-file-utils checks its desktop entries and groff-base renders its manual pages for
+# their check.)
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev zlib1g-dev libsdl2-dev libx11-dev tmux python3 xvfb xdotool x11-apps
           imagemagick libcairo2-dev poppler-utils dpkg-dev file desktop-file-utils
-          groff-base)
+          groff-base xclip)
 
 install_missing() {
   local missing=()
