@@ -13,15 +13,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cwchar>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ending.h"
 #include "core/machine.h"
+#include "tty/tty_clipboard.h"
 #include "tty/tty_decode.h"
 #include "tty/tty_frame.h"
 
@@ -31,10 +33,12 @@ namespace {
 // --- What the signal handlers use: only plain data and async-signal-safe calls. ---------
 
 // Into the alternate screen with autowrap off (a write in the last column must never scroll),
-// colours reset and the screen cleared; and back: colours, autowrap, the terminal's own
-// cursor shape, a visible cursor, the main screen.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J";
-constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+// bracketed paste on (a paste comes marked, as one paste, never as keys that would run
+// commands), colours reset and the screen cleared; and back: bracketed paste off (the shell
+// after us may not expect it), colours, autowrap, the terminal's own cursor shape, a visible
+// cursor, the main screen.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 int g_in = STDIN_FILENO;
 int g_out = STDOUT_FILENO;
@@ -156,6 +160,11 @@ void install_handlers() {
 // How long the rest of an escape sequence may take to follow its ESC before the ESC counts as
 // the Esc key alone. Terminals send a key's sequence in one write; this covers a slow link.
 constexpr std::uint64_t kEscapeMs = 50;
+// How long a paste may go without a byte before it is given up on: its text so far is
+// delivered and what comes after is keys again. A paste's end marker always comes from a
+// terminal that sent its start, so this only keeps the keyboard from being swallowed by a
+// paste whose end was lost; it is long enough for a stalled link to catch up.
+constexpr std::uint64_t kPasteStallMs = 10000;
 
 std::uint64_t monotonic_ms() {
   struct timespec ts;
@@ -222,6 +231,7 @@ class TtyBackend : public Backend {
   bool has_graphics() override { return false; }
   bool has_mouse() override { return false; }
   void shutdown() override { restore_terminal(); }
+  bool clipboard_put(const std::string& utf8) override;
 
  private:
   void check_size();
@@ -230,6 +240,8 @@ class TtyBackend : public Backend {
   void show_too_small();
   bool read_input(bool deliver);
   bool decode_pending(bool timed_out, bool deliver);
+  bool deliver_decoded(const TerminalDecode& d, bool deliver_keys);
+  bool paste_may_have_ended(std::size_t new_bytes) const;
 
   std::uint64_t start_ms_;
   bool started_ = false;
@@ -250,7 +262,26 @@ class TtyBackend : public Backend {
 
   std::string pending_;           // input bytes that do not make a whole key yet
   std::uint64_t pending_ms_ = 0;  // when the last of them came
+  // pending_ continues a paste cut at its size bound (its start marker gone), and: pending_
+  // is a paste waiting for its end marker (see decode_terminal_input).
+  bool in_paste_ = false;
+  bool paste_unfinished_ = false;
 };
+
+// The program's copy: kept for Shift-Ins, and given to the terminal's own clipboard, so
+// that the desktop's other programs can paste it (over ssh too: the terminal is on the
+// user's desktop). Written between frames, as frames are, from the one thread that draws, so
+// it never lands inside one. Terminals do not answer the sequence, and one that does not
+// know it ignores it: whether the desktop took the text cannot be known, so the copy counts
+// as done once it is kept.
+bool TtyBackend::clipboard_put(const std::string& utf8) {
+  Backend::clipboard_put(utf8);
+  if (g_taken) {
+    const std::string seq = clipboard_sequence(utf8);
+    write_raw(seq.data(), seq.size());
+  }
+  return true;
+}
 
 void TtyBackend::check_size() {
   struct winsize ws;
@@ -387,18 +418,48 @@ void TtyBackend::show_too_small() {
   state_ = TermState{};
 }
 
-bool TtyBackend::decode_pending(bool timed_out, bool deliver) {
-  const TerminalDecode d = decode_terminal_input(pending_, timed_out);
+bool TtyBackend::decode_pending(bool timed_out, bool deliver_keys) {
+  const TerminalDecode d = decode_terminal_input(pending_, timed_out, in_paste_);
+  return deliver_decoded(d, deliver_keys);
+}
+
+bool TtyBackend::deliver_decoded(const TerminalDecode& d, bool deliver_keys) {
   pending_.erase(0, d.consumed);
-  if (!deliver) {
+  in_paste_ = d.in_paste;
+  paste_unfinished_ = d.paste_unfinished;
+  if (!deliver_keys) {
     // Held by a terminal too small to show the program, the user has one way out: Ctrl-C
-    // ends it as an interrupt signal does, through the rescue.
+    // ends it as an interrupt signal does, through the rescue. A paste there is lost.
     for (const TerminalKey& k : d.keys)
-      if (!k.extended && k.first == 3) end_unasked(EndCause::signal, SIGINT);
+      if (k.kind == TerminalKey::Kind::key && !k.extended && k.first == 3)
+        end_unasked(EndCause::signal, SIGINT);
     return false;
   }
-  for (const TerminalKey& k : d.keys) deliver_key(k.first, k.scan, k.extended);
+  for (const TerminalKey& k : d.keys) {
+    switch (k.kind) {
+      case TerminalKey::Kind::key:
+        deliver_key(k.first, k.scan, k.extended);
+        break;
+      case TerminalKey::Kind::paste:
+        deliver_paste(k.text);
+        break;
+      case TerminalKey::Kind::clipboard_paste:
+        deliver_clipboard_paste();
+        break;
+    }
+  }
   return !d.keys.empty();
+}
+
+// Whether the new_bytes just added to an unfinished paste can change what the decoder makes
+// of it: they complete its end marker or take it past the size bound. A long paste comes in
+// many reads; decoding all it holds again at each of them would cost its size every time.
+bool TtyBackend::paste_may_have_ended(std::size_t new_bytes) const {
+  if (pending_.size() > kMaxPasteBytes) return true;
+  constexpr std::string_view kEnd = "\x1b[201~";
+  const std::size_t look = std::min(pending_.size(), new_bytes + kEnd.size() - 1);
+  return std::string_view(pending_).substr(pending_.size() - look).find(kEnd) !=
+         std::string_view::npos;
 }
 
 bool TtyBackend::read_input(bool deliver) {
@@ -418,6 +479,7 @@ bool TtyBackend::read_input(bool deliver) {
     pending_.append(buf, static_cast<std::size_t>(n));
   }
   pending_ms_ = monotonic_ms();
+  if (paste_unfinished_ && !paste_may_have_ended(static_cast<std::size_t>(n))) return false;
   return decode_pending(false, deliver);
 }
 
@@ -441,7 +503,14 @@ void TtyBackend::wait(int timeout_ms, bool want_input) {
       show();
     if (delivered && want_input) return;
     const std::uint64_t now = monotonic_ms();
-    if (!pending_.empty() && now >= pending_ms_ + kEscapeMs && decode_pending(true, !too_small_)) {
+    // An unfinished paste waits for its end, past the Esc time-out, unless the link has
+    // gone quiet for so long that its end must have been lost.
+    if (paste_unfinished_ && now >= pending_ms_ + kPasteStallMs) {
+      if (deliver_decoded(end_unfinished_paste(pending_, in_paste_), !too_small_)) delivered = true;
+      continue;
+    }
+    if (!paste_unfinished_ && !pending_.empty() && now >= pending_ms_ + kEscapeMs &&
+        decode_pending(true, !too_small_)) {
       delivered = true;
       continue;
     }
@@ -450,8 +519,8 @@ void TtyBackend::wait(int timeout_ms, bool want_input) {
     if (timed && polled && now >= deadline) return;
     int limit_ms = -1;
     if (timed) limit_ms = deadline > now ? static_cast<int>(deadline - now) : 0;
-    if (!pending_.empty()) {
-      const std::uint64_t due = pending_ms_ + kEscapeMs;
+    if (!pending_.empty() || paste_unfinished_) {
+      const std::uint64_t due = pending_ms_ + (paste_unfinished_ ? kPasteStallMs : kEscapeMs);
       const int escape_ms = due > now ? static_cast<int>(due - now) : 0;
       if (limit_ms < 0 || escape_ms < limit_ms) limit_ms = escape_ms;
     }

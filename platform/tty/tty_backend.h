@@ -15,9 +15,12 @@ namespace platform {
 // wait, so a start-up that fails before that leaves it untouched; there, before the first
 // frame, the back end measures how wide the terminal draws each kind of Tamil cluster.
 //
-// Keys: every Ctrl-letter reaches the program except Ctrl-C, which stays the terminal's
-// interrupt and ends the program (the terminal restored first). Typed non-ASCII characters
-// are dropped (see decode_terminal_input).
+// Keys: every Ctrl-letter reaches the program, Ctrl-C, Ctrl-\ and Ctrl-Z too (no key makes a
+// signal; only while the terminal is too small to show the program does Ctrl-C end it, as
+// an interrupt would, the terminal restored first). Typed non-ASCII characters are dropped
+// (see decode_terminal_input), but the terminal's own paste (bracketed paste, on while the
+// program has the terminal) arrives as a paste, its UTF-8 whole, and Shift-Ins pastes the
+// program's last copy. A copy also goes to the terminal's clipboard (OSC 52).
 std::unique_ptr<Backend> make_tty_backend(std::string* error);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "tty/tty_decode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 namespace {
@@ -42,6 +44,10 @@ constexpr int kMeta = 8;
 TerminalKey extended(unsigned char scan) { return TerminalKey{0, scan, true}; }
 
 TerminalKey key_with(Key k, int mods) {
+  // Shift-Ins pastes, as it does in the desktop's programs; the PC had no code of its own
+  // for it (Shift changes nothing in the cursor block).
+  if (k == Key::ins && mods == kShift)
+    return TerminalKey{0, 0, false, TerminalKey::Kind::clipboard_paste};
   const ScanSet& s = kScans[static_cast<int>(k)];
   if (mods & (kAlt | kMeta)) return extended(s.alt);
   if (mods & kCtrl) return extended(s.ctrl);
@@ -298,6 +304,9 @@ Sequence parse_escape(std::string_view b, std::size_t i, int depth) {
     if (inner.status == Status::incomplete) return inner;
     if (inner.status == Status::complete && inner.has_key) {
       TerminalKey k = inner.key;
+      // Meta with Shift-Ins: the BIOS's Alt-Ins, as Alt with any key of the cursor block.
+      if (k.kind == TerminalKey::Kind::clipboard_paste)
+        k = extended(kScans[static_cast<int>(Key::ins)].alt);
       for (const ScanSet& s : kScans) {
         if (k.scan == s.normal || k.scan == s.shift || k.scan == s.ctrl) {
           k.scan = s.alt;
@@ -321,14 +330,96 @@ std::size_t utf8_length(unsigned char lead) {
   return 0;
 }
 
+// The markers around a bracketed paste (xterm's mode 2004).
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+TerminalKey paste(std::string_view text) {
+  return TerminalKey{0, 0, false, TerminalKey::Kind::paste, std::string(text)};
+}
+
+// How many bytes of text the next piece of a paste takes: all of it when it fits, else at
+// most kMaxPasteBytes, cut before a UTF-8 character's continuation bytes and between CR and
+// LF, so that each piece is whole text however a reader splits its lines.
+std::size_t piece_length(std::string_view text) {
+  if (text.size() <= kMaxPasteBytes) return text.size();
+  std::size_t n = kMaxPasteBytes;
+  while (n > kMaxPasteBytes - 3 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  if (text[n - 1] == '\r' && text[n] == '\n') --n;
+  return n;
+}
+
+// How many bytes at the end of text could be the start of an end marker still arriving.
+std::size_t end_marker_start(std::string_view text) {
+  for (std::size_t n = std::min(text.size(), kPasteEnd.size() - 1); n > 0; --n)
+    if (text.substr(text.size() - n) == kPasteEnd.substr(0, n)) return n;
+  return 0;
+}
+
+// The text of a paste from b[i] on, its start marker before: the pieces it makes go to keys.
+// Returns where decoding goes on: after the end marker (ended), or where the text not yet
+// handed out starts, which waits for more bytes.
+std::size_t take_paste(std::string_view b, std::size_t i, bool* ended,
+                       std::vector<TerminalKey>* keys) {
+  for (;;) {
+    const std::size_t end = b.find(kPasteEnd, i);
+    const std::size_t text =
+        end != std::string_view::npos ? end - i : b.size() - i - end_marker_start(b.substr(i));
+    if (text <= kMaxPasteBytes) {
+      *ended = end != std::string_view::npos;
+      if (!*ended) return i;
+      if (text > 0) keys->push_back(paste(b.substr(i, text)));
+      return end + kPasteEnd.size();
+    }
+    const std::size_t n = piece_length(b.substr(i, text));
+    keys->push_back(paste(b.substr(i, n)));
+    i += n;
+  }
+}
+
 }  // namespace
 
-TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out) {
+TerminalDecode end_unfinished_paste(std::string_view bytes, bool in_paste) {
+  TerminalDecode out;
+  std::size_t i =
+      !in_paste && bytes.substr(0, kPasteStart.size()) == kPasteStart ? kPasteStart.size() : 0;
+  while (i < bytes.size()) {
+    const std::size_t n = piece_length(bytes.substr(i));
+    out.keys.push_back(paste(bytes.substr(i, n)));
+    i += n;
+  }
+  out.consumed = bytes.size();
+  return out;
+}
+
+TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, bool in_paste) {
   TerminalDecode out;
   std::size_t i = 0;
+  if (in_paste) {
+    bool ended = false;
+    i = take_paste(bytes, 0, &ended, &out.keys);
+    if (!ended) {
+      out.consumed = i;
+      out.in_paste = out.paste_unfinished = true;
+      return out;
+    }
+  }
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == kEsc) {
+    if (b == kEsc && bytes.substr(i, kPasteStart.size()) == kPasteStart) {
+      bool ended = false;
+      const std::size_t text = i + kPasteStart.size();
+      const std::size_t next = take_paste(bytes, text, &ended, &out.keys);
+      if (!ended) {
+        // Nothing handed out yet: the start marker waits with the text. Else the pieces
+        // handed out took it, and the rest continues the paste.
+        out.in_paste = next > text;
+        out.consumed = out.in_paste ? next : i;
+        out.paste_unfinished = true;
+        return out;
+      }
+      i = next;
+    } else if (b == kEsc) {
       const Sequence s = parse_escape(bytes, i, 0);
       if (s.status == Status::incomplete) {
         if (!timed_out) break;

@@ -10,10 +10,17 @@
 namespace {
 
 using platform::decode_terminal_input;
+using platform::end_unfinished_paste;
+using platform::kMaxPasteBytes;
+using platform::TerminalDecode;
 using platform::TerminalKey;
 
 TerminalKey k(unsigned char c) { return TerminalKey{c, 0, false}; }
 TerminalKey x(unsigned char scan) { return TerminalKey{0, scan, true}; }
+TerminalKey paste(std::string text) {
+  return TerminalKey{0, 0, false, TerminalKey::Kind::paste, std::move(text)};
+}
+const TerminalKey shift_ins{0, 0, false, TerminalKey::Kind::clipboard_paste};
 
 std::string show(std::string_view bytes) {
   std::string s;
@@ -32,8 +39,19 @@ std::string show(std::string_view bytes) {
 
 std::string show(const std::vector<TerminalKey>& keys) {
   std::string s;
-  for (const TerminalKey& key : keys)
-    s += key.extended ? "0+" + std::to_string(key.scan) + " " : std::to_string(key.first) + " ";
+  for (const TerminalKey& key : keys) {
+    if (key.kind == TerminalKey::Kind::clipboard_paste) {
+      s += "Shift-Ins ";
+    } else if (key.kind == TerminalKey::Kind::paste) {
+      // a long text by its length and its ends
+      s += key.text.size() <= 64
+               ? "paste\"" + show(key.text) + "\" "
+               : "paste[" + std::to_string(key.text.size()) + "]\"" + show(key.text.substr(0, 8)) +
+                     "..." + show(key.text.substr(key.text.size() - 8)) + "\" ";
+    } else {
+      s += key.extended ? "0+" + std::to_string(key.scan) + " " : std::to_string(key.first) + " ";
+    }
+  }
   return s;
 }
 
@@ -74,6 +92,11 @@ TEST(TtyDecode, CompleteSequences) {
     {"\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[5;5~\x1b[1;3A", {x(115), x(116), x(119), x(132), x(152)}},
     {"\x1b[6^\x1b[11$\x1bO5P", {x(118), x(84), x(94)}},
     {"\x1b[Z",       {x(15)}},
+    // Ins with its modifiers: Shift-Ins pastes (xterm, rxvt); Ctrl-Ins (the copy) and
+    // Alt-Ins as the enhanced keyboard gives them, Meta with rxvt's Shift-Ins as Alt-Ins
+    {"\x1b[2;2~\x1b[2$", {shift_ins, shift_ins}},
+    {"\x1b[2;5~\x1b[2^\x1b[2~", {x(146), x(146), x(82)}},
+    {"\x1b[2;3~\x1b\x1b[2$\x1b\x1b[2~", {x(162), x(162), x(162)}},
     // Alt-letters (Esc prefix), either case, and Alt with digits and punctuation
     {"\x1bq\x1bp\x1b" "a\x1bl\x1bz\x1bm", {x(16), x(25), x(30), x(38), x(44), x(50)}},
     {"\x1bQ\x1bX",   {x(16), x(45)}},
@@ -81,8 +104,9 @@ TEST(TtyDecode, CompleteSequences) {
     // Esc before something that is no sequence: the Esc key, then that key
     {"\x1b\x01",     {k(27), k(1)}},
     {"\x1b\x1b" "a", {x(30)}},
-    // unknown and private sequences are dropped whole, keys around them kept
-    {"a\x1b[200~b",  {k('a'), k('b')}},
+    // unknown and private sequences are dropped whole, keys around them kept; so is a
+    // paste's end marker with no paste
+    {"a\x1b[201~b",  {k('a'), k('b')}},
     {"\x1b[I\x1b[O", {}},
     {"\x1b[?1;2c\x1b[<0;3;4M", {}},
     {"\x1b[99~\x1bOx", {}},
@@ -167,6 +191,199 @@ TEST(TtyDecode, AllTwoAndThreeByteStringsAreUsedUp) {
       const auto partial = decode_terminal_input(s, false);
       ASSERT_LE(partial.consumed, s.size()) << "bytes: " << show(s);
     }
+}
+
+// Bracketed pastes whole in one read: the text between the markers, untouched.
+TEST(TtyDecode, Pastes) {
+  // clang-format off
+  const Case cases[] = {
+    {"\x1b[200~hello\x1b[201~", {paste("hello")}},
+    // Tamil as UTF-8, CR, LF and CR LF line ends, tabs and control bytes
+    {"\x1b[200~\xe0\xae\x85\xe0\xae\xae\xe0\xaf\x8d\xe0\xae\xae\xe0\xae\xbe\r\nx\ry\n\t\x03\x7f\x1b[201~",
+     {paste("\xe0\xae\x85\xe0\xae\xae\xe0\xaf\x8d\xe0\xae\xae\xe0\xae\xbe\r\nx\ry\n\t\x03\x7f")}},
+    {std::string("\x1b[200~a\0b\x1b[201~", 15), {paste(std::string("a\0b", 3))}},
+    // escape sequences are text: keys, Shift-Ins, a start marker, a lone Esc before the end
+    {"\x1b[200~\x1b[A\x1b[2;2~\x1bOP\x1bq\x1b[200~\x1b\x1b[201~",
+     {paste("\x1b[A\x1b[2;2~\x1bOP\x1bq\x1b[200~\x1b")}},
+    // what looks like the end marker and is not
+    {"\x1b[200~\x1b[201;5~\x1b[2010~\x1b[201\x1b[201x\x1b[1201~\x1b[201~",
+     {paste("\x1b[201;5~\x1b[2010~\x1b[201\x1b[201x\x1b[1201~")}},
+    // keys before and after, and two pastes in a row
+    {"a\x1b[A\x1b[200~p\x1b[201~\x1b[Bb", {k('a'), x(72), paste("p"), x(80), k('b')}},
+    {"\x1b[200~1\x1b[201~\x1b[200~2\x1b[201~", {paste("1"), paste("2")}},
+    // an empty paste gives nothing
+    {"\x1b[200~\x1b[201~",       {}},
+    {"a\x1b[200~\x1b[201~b",     {k('a'), k('b')}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    for (bool timed_out : {false, true}) {
+      const auto d = decode_terminal_input(c.bytes, timed_out);
+      EXPECT_EQ(show(d.keys), show(c.keys))
+          << "timed out " << timed_out << ", bytes: " << show(c.bytes);
+      EXPECT_EQ(d.consumed, c.bytes.size()) << "bytes: " << show(c.bytes);
+      EXPECT_FALSE(d.in_paste || d.paste_unfinished) << "bytes: " << show(c.bytes);
+    }
+  }
+}
+
+// A paste whose end marker has not come waits for it whole, time-out or not; the keys
+// before it go out.
+TEST(TtyDecode, UnfinishedPasteWaits) {
+  struct Cut {
+    std::string bytes;
+    std::size_t consumed;
+    std::vector<TerminalKey> keys;
+  };
+  // clang-format off
+  const Cut cases[] = {
+    {"\x1b[200~",                 0, {}},
+    {"\x1b[200~abc",              0, {}},
+    {"x\x1b[200~abc\x1b[201",     1, {k('x')}},
+    {"\x1b[200~\xe0\xae\x1b[20",  0, {}},
+    {"\x1b[Ay\x1b[200~\x1b[201;", 4, {x(72), k('y')}},
+  };
+  // clang-format on
+  for (const Cut& c : cases) {
+    for (bool timed_out : {false, true}) {
+      const auto d = decode_terminal_input(c.bytes, timed_out);
+      EXPECT_EQ(d.consumed, c.consumed)
+          << "timed out " << timed_out << ", bytes: " << show(c.bytes);
+      EXPECT_EQ(show(d.keys), show(c.keys))
+          << "timed out " << timed_out << ", bytes: " << show(c.bytes);
+      EXPECT_TRUE(d.paste_unfinished) << "bytes: " << show(c.bytes);
+      EXPECT_FALSE(d.in_paste) << "bytes: " << show(c.bytes);
+    }
+  }
+}
+
+// Feeds bytes to the decoder in the pieces given, as the back end does: what a call leaves
+// comes first in the next, with its in_paste.
+std::vector<TerminalKey> decode_in_pieces(const std::vector<std::string>& pieces,
+                                          TerminalDecode* last) {
+  std::vector<TerminalKey> keys;
+  std::string pending;
+  bool in_paste = false;
+  for (const std::string& piece : pieces) {
+    pending += piece;
+    TerminalDecode d = decode_terminal_input(pending, false, in_paste);
+    pending.erase(0, d.consumed);
+    in_paste = d.in_paste;
+    keys.insert(keys.end(), d.keys.begin(), d.keys.end());
+    *last = std::move(d);
+  }
+  last->consumed = pending.size();  // what is left over at the end
+  return keys;
+}
+
+// A paste split across reads, at every byte and byte by byte, comes as when it came whole.
+TEST(TtyDecode, PasteSplitAcrossReads) {
+  const std::string whole =
+      "a\x1b[200~\xe0\xae\x85\r\n\x1b[A\x1b[201x\x1b[201\x1b[201~\x1b[2;2~b\x1b[200~\x1b[201~c";
+  const std::vector<TerminalKey> want = {k('a'), paste("\xe0\xae\x85\r\n\x1b[A\x1b[201x\x1b[201"),
+                                         shift_ins, k('b'), k('c')};
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    TerminalDecode last;
+    const auto keys = decode_in_pieces({whole.substr(0, cut), whole.substr(cut)}, &last);
+    EXPECT_EQ(show(keys), show(want)) << "cut at " << cut;
+    EXPECT_EQ(last.consumed, 0u) << "cut at " << cut;
+  }
+  std::vector<std::string> bytes;
+  for (char c : whole) bytes.emplace_back(1, c);
+  TerminalDecode last;
+  EXPECT_EQ(show(decode_in_pieces(bytes, &last)), show(want)) << "byte by byte";
+  EXPECT_EQ(last.consumed, 0u) << "byte by byte";
+}
+
+// A paste longer than the bound comes in pieces of at most the bound, never cutting a UTF-8
+// character or a CR LF, nor the end marker as it arrives.
+TEST(TtyDecode, PasteSizeBound) {
+  const std::string start = "\x1b[200~", end = "\x1b[201~";
+  const std::size_t max = kMaxPasteBytes;
+  const std::string tamil_a = "\xe0\xae\x85";  // அ
+  struct Bound {
+    const char* what;
+    std::vector<std::string> pieces;  // the reads
+    std::vector<TerminalKey> keys;
+    bool in_paste;  // after the last read
+  };
+  const std::string full(max, 'a');
+  const Bound cases[] = {
+      {"exactly the bound", {start + full + end}, {paste(full)}, false},
+      {"one byte more", {start + full + "b" + end}, {paste(full), paste("b")}, false},
+      {"twice the bound and one",
+       {start + full + full + "b" + end},
+       {paste(full), paste(full), paste("b")},
+       false},
+      {"a Tamil letter across the bound",
+       {start + std::string(max - 1, 'a') + tamil_a + end},
+       {paste(std::string(max - 1, 'a')), paste(tamil_a)},
+       false},
+      {"a Tamil letter ending at the bound",
+       {start + std::string(max - 3, 'a') + tamil_a + "b" + end},
+       {paste(std::string(max - 3, 'a') + tamil_a), paste("b")},
+       false},
+      {"CR LF across the bound",
+       {start + std::string(max - 1, 'a') + "\r\n" + end},
+       {paste(std::string(max - 1, 'a')), paste("\r\n")},
+       false},
+      {"no end yet: the bound's worth out, the rest waits",
+       {start + full + "bc"},
+       {paste(full)},
+       true},
+      {"the rest after the bound in a later read",
+       {start + full + "bc", "d" + end + "e"},
+       {paste(full), paste("bcd"), k('e')},
+       false},
+      {"a cut at the bound's end: the rest is empty",
+       {start + full + "b", end},
+       {paste(full), paste("b")},
+       false},
+      {"the end marker arriving split at the bound",
+       {start + full + "\x1b[20", "1~"},
+       {paste(full)},
+       false},
+      {"the end marker arriving split where the bound falls inside it",
+       {start + std::string(max - 2, 'a') + "\x1b[20", "1~"},
+       {paste(std::string(max - 2, 'a'))},
+       false},
+      {"the end marker arriving split after the bound",
+       {start + full + "b\x1b[20", "1~"},
+       {paste(full), paste("b")},
+       false},
+  };
+  for (const Bound& c : cases) {
+    TerminalDecode last;
+    const auto keys = decode_in_pieces(c.pieces, &last);
+    EXPECT_EQ(show(keys), show(c.keys)) << c.what;
+    EXPECT_TRUE(keys == c.keys) << c.what;
+    EXPECT_EQ(last.in_paste, c.in_paste) << c.what;
+    EXPECT_EQ(last.paste_unfinished, c.in_paste) << c.what;
+  }
+}
+
+// A paste given up on: the text so far, the paste over.
+TEST(TtyDecode, UnfinishedPasteEnded) {
+  struct Given {
+    std::string bytes;
+    bool in_paste;
+    std::vector<TerminalKey> keys;
+  };
+  const std::string big(kMaxPasteBytes + 1, 'a');
+  const Given cases[] = {
+      {"\x1b[200~ab\x1b[20", false, {paste("ab\x1b[20")}},
+      {"ab", true, {paste("ab")}},
+      {"\x1b[200~", false, {}},
+      {"", true, {}},
+      {"\x1b[200~" + big, false, {paste(big.substr(1)), paste("a")}},
+  };
+  for (const Given& c : cases) {
+    const auto d = end_unfinished_paste(c.bytes, c.in_paste);
+    EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes.substr(0, 16));
+    EXPECT_TRUE(d.keys == c.keys) << "bytes: " << show(c.bytes.substr(0, 16));
+    EXPECT_EQ(d.consumed, c.bytes.size()) << "bytes: " << show(c.bytes.substr(0, 16));
+    EXPECT_FALSE(d.in_paste || d.paste_unfinished) << "bytes: " << show(c.bytes.substr(0, 16));
+  }
 }
 
 }  // namespace
