@@ -3,6 +3,9 @@
 #
 #   ./oruvel.sh run [PLATFORM OPTIONS]   install what is missing, build, start wordproc
 #   ./oruvel.sh fontedit [OPTIONS]       the same for fontedit
+#   ./oruvel.sh web [PORT]               install what is missing, build the programs for the
+#                                        browser and serve them on http://127.0.0.1:PORT/
+#                                        (8080); --build-only builds without serving
 #   ./oruvel.sh test                     install what is missing, build with the sanitizers and
 #                                        warnings as errors, run every test
 #
@@ -11,23 +14,27 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What the build and the tests need, by Debian package name.
-# (libsdl2-dev for the window, and libx11-dev, which it brings along, for what the window
-# does when its display is lost and for the window test's helper; tmux and python3 run the
-# terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and imagemagick run
-# the window's test on a virtual display, and xclip fills and reads its clipboard there;
-# libcairo2-dev draws the virtual printer's pages and poppler-utils checks the PDF files it
-# writes; dpkg-dev and file let cpack work out the Debian package's dependencies,
-# desktop-file-utils checks its desktop entries and groff-base renders its manual pages for
-# their check.)
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev zlib1g-dev libsdl2-dev libx11-dev tmux python3 xvfb xdotool x11-apps
-          imagemagick libcairo2-dev poppler-utils dpkg-dev file desktop-file-utils
-          groff-base xclip)
+# What the programs need to build and run, by Debian package name (libsdl2-dev for the
+# window, and libx11-dev, which it brings along, for what the window does when its display
+# is lost).
+run_packages=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev)
+# The browser build: Debian's emscripten (it brings its own clang and node), python3 to serve
+# the page.
+web_packages=(cmake ninja-build python3 emscripten)
+# And what the tests need besides: (libx11-dev also for the window test's helper; tmux and
+# python3 run the terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and
+# imagemagick run the window's test on a virtual display, and xclip fills and reads its
+# clipboard there; poppler-utils checks the PDF files of the virtual printer; dpkg-dev and
+# file let cpack work out the Debian package's dependencies, desktop-file-utils checks its
+# desktop entries and groff-base renders its manual pages for their check; chromium runs the
+# browser build's test.)
+test_packages=("${run_packages[@]}" "${web_packages[@]}" libgtest-dev libgmock-dev
+               libbenchmark-dev tmux xvfb xdotool x11-apps imagemagick poppler-utils dpkg-dev
+               file desktop-file-utils groff-base xclip chromium)
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -44,23 +51,39 @@ build() {
   cmake --build --preset "$preset"
 }
 
+# The browser build into build/web; the page is build/web/site.
+build_web() {
+  # Debian's emscripten finds its JavaScript tools among Debian's node modules.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DORUVEL_TESTS=OFF >/dev/null
+  cmake --build build/web
+}
+
 command=${1:-run}
 [ $# -gt 0 ] && shift
 case "$command" in
   run | fontedit)
-    install_missing
+    install_missing "${run_packages[@]}"
     build release
     program=wordproc
     [ "$command" = fontedit ] && program=fontedit
     exec "build/release/bin/$program" "$@"
     ;;
+  web)
+    install_missing "${web_packages[@]}"
+    build_web
+    [ "${1:-}" = --build-only ] && exit 0
+    exec python3 platform/web/serve.py build/web/site "${1:-8080}"
+    ;;
   test)
-    install_missing
-    build ci
+    install_missing "${test_packages[@]}"
+    build_web
+    cmake --preset ci -DORUVEL_WEB_SITE="$PWD/build/web/site" >/dev/null
+    cmake --build --preset ci
     ctest --preset ci
     ;;
   *)
-    echo "usage: $0 run|fontedit|test [options]" >&2
+    echo "usage: $0 run|fontedit|web [PORT|--build-only]|test [options]" >&2
     exit 2
     ;;
 esac
