@@ -55,7 +55,10 @@ build() {
 build_web() {
   # Debian's emscripten finds its JavaScript tools among Debian's node modules.
   export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DORUVEL_TESTS=OFF >/dev/null
+  # The generators the build runs are run by node itself (emcmake's default adds a flag
+  # today's node refuses).
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DORUVEL_TESTS=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
   cmake --build build/web
 }
 

@@ -39,6 +39,10 @@ class Backend {
   virtual bool clipboard_put(const std::string& utf8);
   virtual std::string clipboard_get();
 
+  // A printout drawn as a PDF file was put in place at host_path. A back end whose user has
+  // no file manager beside the program (a browser tab) hands it over; others do nothing.
+  virtual void printout_written(const std::string& host_path) { (void)host_path; }
+
   // The process is ending (the program returned or called exit, or the headless run used
   // up its key script): write what must be written and restore the host. Called once.
   virtual void shutdown() = 0;

@@ -41,6 +41,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
       if (v == "sdl") o.backend = BackendKind::sdl;
       else if (v == "tty") o.backend = BackendKind::tty;
       else if (v == "headless") o.backend = BackendKind::headless;
+      else if (v == "web") o.backend = BackendKind::web;
       else return fail("the back end is sdl, tty or headless");
     } else if (take_value(arg, "--keys", &v)) {
       if (v.empty()) return fail("needs a file name");

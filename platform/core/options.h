@@ -8,7 +8,7 @@
 
 namespace platform {
 
-enum class BackendKind { automatic, sdl, tty, headless };
+enum class BackendKind { automatic, sdl, tty, headless, web };
 enum class PrinterStatusForce { from_sink, ready, paper_out, error };
 
 struct Options {

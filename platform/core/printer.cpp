@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/backend.h"
+#include "core/machine.h"
 #include "core/options.h"
 #include "core/printer_pages.h"
 #include "platform/bios.h"
@@ -187,6 +189,8 @@ void close_sink() {
     std::string error;
     if (the_printer.printout->finish(&error)) {
       the_printer.report.push_back("printed to " + the_printer.printout->destination());
+      if (Backend* b = backend(); b && configured_sink().pages.kind != PageTarget::Kind::png)
+        b->printout_written(the_printer.printout->destination());
     } else {
       the_printer.report.push_back("the printout could not be written: " + error);
     }

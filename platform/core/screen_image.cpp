@@ -1,7 +1,9 @@
 // Renders the screen into pixels and writes PNG files of it.
 #include "core/screen_image.h"
 
+#ifdef ORUVEL_HAVE_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -139,6 +141,9 @@ bool write_png(const std::string& path, const std::vector<std::uint32_t>& argb, 
       argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return fail("the picture's size does not match its pixels");
   }
+#ifndef ORUVEL_HAVE_PNG
+  return fail("PNG files cannot be written by this build (it has no libpng)");
+#else
   std::vector<unsigned char> rgb(argb.size() * 3);
   for (std::size_t i = 0; i < argb.size(); ++i) {
     rgb[i * 3] = static_cast<unsigned char>((argb[i] >> 16) & 0xFFu);
@@ -155,6 +160,7 @@ bool write_png(const std::string& path, const std::vector<std::uint32_t>& argb, 
   png_image_free(&image);
   if (ok == 0) return fail(message.empty() ? "libpng failed" : message);
   return true;
+#endif
 }
 
 }  // namespace platform

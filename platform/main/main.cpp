@@ -18,7 +18,11 @@
 #include "core/speaker.h"
 #include "headless/headless.h"
 #include "platform/program.h"
+#ifdef ORUVEL_WEB
+#include "web/web_backend.h"
+#else
 #include "tty/tty_backend.h"
+#endif
 #ifdef ORUVEL_HAVE_SDL
 #include "sdl/sdl_backend.h"
 #endif
@@ -80,6 +84,10 @@ int main(int argc, char** argv) {
   }
 
   platform::BackendKind kind = o.backend;
+#ifdef ORUVEL_WEB
+  // In the browser the page is the only screen there is.
+  if (kind == platform::BackendKind::automatic) kind = platform::BackendKind::web;
+#endif
   const bool automatic = kind == platform::BackendKind::automatic;
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (automatic) {
@@ -109,7 +117,14 @@ int main(int argc, char** argv) {
       kind = platform::BackendKind::tty;
     }
   }
+#ifdef ORUVEL_WEB
+  if (kind == platform::BackendKind::web) b = platform::make_web_backend(&error);
+  if (kind == platform::BackendKind::tty) error = "there is no terminal in the browser";
+  if (kind == platform::BackendKind::sdl) error = "there is no window but the page in the browser";
+#else
+  if (kind == platform::BackendKind::web) error = "the web back end runs only in the browser build (./oruvel.sh web)";
   if (kind == platform::BackendKind::tty) b = platform::make_tty_backend(&error);
+#endif
   if (kind == platform::BackendKind::headless) b = start_headless(o);
   if (!b) fail(error);
   platform::set_backend(std::move(b));
