@@ -24,12 +24,12 @@ web_packages=(cmake ninja-build python3 emscripten)
 # And what the tests need besides: (libx11-dev also for the window test's helper; tmux and
 # python3 run the terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and
 # imagemagick run the window's test on a virtual display, and xclip fills and reads its
-# clipboard there; poppler-utils checks the PDF files of the virtual printer; dpkg-dev and
-# file let cpack work out the Debian package's dependencies, desktop-file-utils checks its
+# clipboard there; poppler-utils and qpdf check the PDF files of the virtual printer; dpkg-dev
+# and file let cpack work out the Debian package's dependencies, desktop-file-utils checks its
 # desktop entries and groff-base renders its manual pages for their check; chromium runs the
 # browser build's test.)
 test_packages=("${run_packages[@]}" "${web_packages[@]}" libgtest-dev libgmock-dev
-               libbenchmark-dev tmux xvfb xdotool x11-apps imagemagick poppler-utils dpkg-dev
+               libbenchmark-dev tmux xvfb xdotool x11-apps imagemagick poppler-utils qpdf dpkg-dev
                file desktop-file-utils groff-base xclip chromium)
 
 install_missing() {

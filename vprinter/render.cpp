@@ -1,13 +1,17 @@
 #include "render.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#if VPRINTER_HAVE_PNG
 #include <png.h>
+#endif
+#if VPRINTER_HAVE_ZLIB
+#include <zlib.h>
+#endif
 
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace vprinter {
 
@@ -15,15 +19,10 @@ namespace {
 
 constexpr int kMaxDpi = 1440;
 constexpr double kMaxDotDiameter = 36.0;  // a tenth of an inch: far past any pin
-constexpr int kMaxCairoSide = 32767;      // cairo's limit on an image surface's side
+constexpr int kMaxSide = 32767;           // pixels: see RenderPage
 
-// Bit of pixel x within its byte in cairo's A1 layout: the machine's word order.
-constexpr std::uint8_t BitOf(int x) {
-  if constexpr (std::endian::native == std::endian::little)
-    return static_cast<std::uint8_t>(1u << (x & 7));
-  else
-    return static_cast<std::uint8_t>(0x80u >> (x & 7));
-}
+// Bit of pixel x within its byte: most significant first, as PDF and PNG take their samples.
+constexpr std::uint8_t BitOf(int x) { return static_cast<std::uint8_t>(0x80u >> (x & 7)); }
 
 bool OptionsInRange(const RenderOptions& o) {
   return o.dpi >= 1 && o.dpi <= kMaxDpi && std::isfinite(o.dot_diameter) && o.dot_diameter >= 0 &&
@@ -60,21 +59,25 @@ std::string Reason(int error_number) {
   return std::strerror(error_number != 0 ? error_number : EIO);
 }
 
-// The file cairo writes to: the first failed write is kept, and every write after it fails
-// too, so that cairo stops and the caller hears why.
+// A file written through stdio: the first failed write is kept, and every write after it
+// does nothing, so that the writer stops and the caller hears why. The bytes written are
+// counted, since a PDF's cross-reference table gives each object's offset in the file (and
+// counting, unlike ftell, works on a pipe too).
 struct FileSink {
   std::FILE* file = nullptr;
   int write_error = 0;  // errno of the first failed write
+  long long written = 0;
 };
 
-cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
-  auto* sink = static_cast<FileSink*>(closure);
-  if (sink->write_error != 0) return CAIRO_STATUS_WRITE_ERROR;
+bool WriteToSink(FileSink* sink, const void* data, std::size_t length) {
+  if (sink->write_error != 0) return false;
+  errno = 0;
   if (length > 0 && std::fwrite(data, 1, length, sink->file) != length) {
     sink->write_error = errno != 0 ? errno : EIO;
-    return CAIRO_STATUS_WRITE_ERROR;
+    return false;
   }
-  return CAIRO_STATUS_SUCCESS;
+  sink->written += static_cast<long long>(length);
+  return true;
 }
 
 // Closes the sink's file; the error of the first failed write or of the close (the buffered
@@ -123,7 +126,7 @@ long Raster::inked() const {
 int PixelsFor(int units, int dpi) {
   if (units <= 0 || dpi <= 0) return 0;
   const long long px = (static_cast<long long>(units) * dpi + kUnitsPerInch - 1) / kUnitsPerInch;
-  return px > kMaxCairoSide ? kMaxCairoSide + 1 : static_cast<int>(px);
+  return px > kMaxSide ? kMaxSide + 1 : static_cast<int>(px);
 }
 
 Raster RenderPage(const Page& page, const RenderOptions& options) {
@@ -131,10 +134,10 @@ Raster RenderPage(const Page& page, const RenderOptions& options) {
   if (!OptionsInRange(options)) return r;
   const int width = PixelsFor(page.width(), options.dpi);
   const int height = PixelsFor(page.length(), options.dpi);
-  if (width > kMaxCairoSide || height > kMaxCairoSide) return r;
+  if (width > kMaxSide || height > kMaxSide) return r;
   r.width = width;
   r.height = height;
-  r.stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, width);
+  r.stride = (width + 7) / 8;
   r.bits.assign(static_cast<std::size_t>(r.stride) * static_cast<std::size_t>(height), 0);
 
   const double scale = static_cast<double>(options.dpi) / kUnitsPerInch;  // pixels a unit
@@ -171,13 +174,104 @@ Raster RenderPage(const Page& page, const RenderOptions& options) {
 
 // ---- PDF
 
+std::vector<std::uint8_t> RunLengthEncode(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> out;
+  out.reserve(size / 64 + 8);
+  std::size_t literal = 0;  // where the pending literal bytes start (none when it is i)
+  std::size_t i = 0;
+  // Pending literal bytes [literal, end) go out in pieces of at most 128.
+  auto flush_literal = [&](std::size_t end) {
+    while (literal < end) {
+      const std::size_t n = end - literal < 128 ? end - literal : 128;
+      out.push_back(static_cast<std::uint8_t>(n - 1));
+      out.insert(out.end(), data + literal, data + literal + n);
+      literal += n;
+    }
+  };
+  while (i < size) {
+    std::size_t run = 1;
+    while (i + run < size && run < 128 && data[i + run] == data[i]) ++run;
+    // A run of 2 costs as much as its two bytes among literals, and amid literals it would
+    // cost a third byte for the literal that resumes after it: it stays literal there.
+    if (run >= 3 || (run == 2 && literal == i)) {
+      flush_literal(i);
+      out.push_back(static_cast<std::uint8_t>(257 - run));
+      out.push_back(data[i]);
+      i += run;
+      literal = i;
+    } else {
+      i += run;
+    }
+  }
+  flush_literal(size);
+  out.push_back(128);
+  return out;
+}
+
+PdfFilter DefaultPdfFilter() {
+#if VPRINTER_HAVE_ZLIB
+  return PdfFilter::kFlate;
+#else
+  return PdfFilter::kRunLength;
+#endif
+}
+
+namespace {
+
+// Objects whose numbers are known before any page: the catalog, the page tree it points to
+// (written last, once its kids are known) and the document's information.
+constexpr long kCatalog = 1;
+constexpr long kPageTree = 2;
+constexpr long kInfo = 3;
+
+// n / d (d > 0) as a PDF number: rounded to 6 places, no trailing zeros, never an exponent or
+// the locale's decimal comma.
+std::string Number(long long n, long long d) {
+  const bool negative = n < 0;
+  const long long millionths = ((negative ? -n : n) * 1000000 + d / 2) / d;
+  std::string s = (negative && millionths != 0 ? "-" : "") + std::to_string(millionths / 1000000);
+  if (long long frac = millionths % 1000000; frac != 0) {
+    std::string digits = std::to_string(frac + 1000000).substr(1);
+    while (digits.back() == '0') digits.pop_back();
+    s += "." + digits;
+  }
+  return s;
+}
+
+std::string Ref(long object) { return std::to_string(object) + " 0 R"; }
+
+}  // namespace
+
 struct PdfWriter::Output {
   FileSink sink;
-  cairo_surface_t* surface = nullptr;
+  std::vector<long long> offsets;  // each object's byte offset, by number from 1; 0: not yet
+  std::vector<long> kids;          // the page objects in order
+
+  long reserve() {
+    offsets.push_back(0);
+    return static_cast<long>(offsets.size());
+  }
+  void put(std::string_view text) { WriteToSink(&sink, text.data(), text.size()); }
+  void begin(long object) {
+    offsets[static_cast<std::size_t>(object - 1)] = sink.written;
+    put(std::to_string(object) + " 0 obj\n");
+  }
+  void object(long object, const std::string& body) {
+    begin(object);
+    put(body);
+    put("\nendobj\n");
+  }
+  void stream(long object, const std::string& dictionary, const std::uint8_t* data,
+              std::size_t size) {
+    begin(object);
+    put("<< " + dictionary + " /Length " + std::to_string(size) + " >>\nstream\n");
+    WriteToSink(&sink, data, size);
+    put("\nendstream\nendobj\n");
+  }
 };
 
-PdfWriter::PdfWriter(const std::string& path, RenderOptions options)
-    : name_(path), options_(options) {
+PdfWriter::PdfWriter(const std::string& path, RenderOptions options, PdfFilter filter)
+    : name_(path), options_(options), filter_(filter) {
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
@@ -187,8 +281,9 @@ PdfWriter::PdfWriter(const std::string& path, RenderOptions options)
   open(file);
 }
 
-PdfWriter::PdfWriter(std::FILE* file, const std::string& name, RenderOptions options)
-    : name_(name), options_(options) {
+PdfWriter::PdfWriter(std::FILE* file, const std::string& name, RenderOptions options,
+                     PdfFilter filter)
+    : name_(name), options_(options), filter_(filter) {
   if (file == nullptr) {
     error_ = "cannot create " + name_ + ": no file";
     return;
@@ -204,16 +299,16 @@ void PdfWriter::open(std::FILE* file) {
          std::to_string(options_.dot_diameter) + " units)");
     return;
   }
-  // The first page's size is set when it arrives; this one is only what an empty document
-  // gets.
-  const Paper paper;
-  out_->surface = cairo_pdf_surface_create_for_stream(WriteToSink, &out_->sink, paper.width / 5.0,
-                                                      paper.length / 5.0);
-  if (cairo_surface_status(out_->surface) != CAIRO_STATUS_SUCCESS)
-    fail(cairo_status_to_string(cairo_surface_status(out_->surface)));
-  else
-    cairo_pdf_surface_set_metadata(out_->surface, CAIRO_PDF_METADATA_CREATOR,
-                                   "Oruvel virtual 24-pin printer");
+  if (filter_ == PdfFilter::kFlate && DefaultPdfFilter() != PdfFilter::kFlate) {
+    fail("Flate compression is not available in this build");
+    return;
+  }
+  // The second line's bytes above 127 tell file transfer tools that this is binary.
+  out_->put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  out_->offsets.assign(kInfo, 0);  // kCatalog, kPageTree and kInfo are the first three
+  out_->object(kCatalog, "<< /Type /Catalog /Pages " + Ref(kPageTree) + " >>");
+  out_->object(kInfo, "<< /Creator (Oruvel virtual 24-pin printer) >>");
+  if (out_->sink.write_error != 0) fail(Reason(out_->sink.write_error));
 }
 
 PdfWriter::~PdfWriter() {
@@ -227,67 +322,103 @@ void PdfWriter::fail(const std::string& what) {
 bool PdfWriter::add_page(const Page& page) {
   if (!out_) fail("the document is already closed");
   if (!ok()) return false;
-  cairo_surface_t* surface = out_->surface;
-  // 1/360 inch is 1/5 point. The size applies from here to the page's end.
-  cairo_pdf_surface_set_size(surface, page.width() / 5.0, page.length() / 5.0);
-  cairo_t* cr = cairo_create(surface);
+  if (!write_page(page)) return false;
+  ++pages_;
+  return true;
+}
+
+bool PdfWriter::write_page(const Page& page) {
+  Output& out = *out_;
+  // 1/360 inch is 1/5 point.
+  const std::string media_box =
+      "[0 0 " + Number(page.width(), 5) + " " + Number(page.length(), 5) + "]";
+  std::string resources = "<< >>";
+  long contents = 0;
   if (!page.blank()) {
-    Raster raster = RenderPage(page, options_);
+    const Raster raster = RenderPage(page, options_);
     if (raster.width == 0) {
-      cairo_destroy(cr);
       fail(TooLarge(page, options_));
       return false;
     }
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        raster.bits.data(), CAIRO_FORMAT_A1, raster.width, raster.height, raster.stride);
-    cairo_pattern_t* mask = cairo_pattern_create_for_surface(image);
-    // Nearest: a viewer shows the marks as drawn, never smoothed into grey.
-    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-    cairo_scale(cr, 72.0 / options_.dpi, 72.0 / options_.dpi);
-    // Black ink through the 1-bit mask: cairo writes that as a stencil image (1 bit a pixel,
-    // deflated) painted in black, with nothing drawn where no pin struck.
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_mask(cr, mask);
-    cairo_pattern_destroy(mask);
-    // The page is written out at its end, while the raster still lives; finishing the image
-    // afterwards cuts cairo off from the raster's memory whatever it kept.
-    cairo_show_page(cr);
-    cairo_surface_finish(image);
-    cairo_surface_destroy(image);
-  } else {
-    cairo_show_page(cr);
+    std::vector<std::uint8_t> data;
+    const char* filter = "/RunLengthDecode";
+    if (filter_ == PdfFilter::kRunLength) {
+      data = RunLengthEncode(raster.bits.data(), raster.bits.size());
+    } else {
+#if VPRINTER_HAVE_ZLIB
+      uLongf size = compressBound(static_cast<uLong>(raster.bits.size()));
+      data.resize(size);
+      if (compress(data.data(), &size, raster.bits.data(),
+                   static_cast<uLong>(raster.bits.size())) != Z_OK) {
+        fail("zlib could not compress the page");
+        return false;
+      }
+      data.resize(size);
+      filter = "/FlateDecode";
+#endif
+    }
+    // A stencil mask: /Decode [1 0] makes a set bit (ink) the one painted, in the fill
+    // colour, black; where no pin struck the sheet stays as it is.
+    const long image = out.reserve();
+    out.stream(image,
+               "/Type /XObject /Subtype /Image /Width " + std::to_string(raster.width) +
+                   " /Height " + std::to_string(raster.height) +
+                   " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Filter " + filter,
+               data.data(), data.size());
+    // The image is drawn at its dpi with its top row at the sheet's top: width * 72 / dpi
+    // points wide and as much high, its bottom at length / 5 less its height in points.
+    const long long dpi = options_.dpi;
+    const std::string drawing =
+        "q 0 g " + Number(72LL * raster.width, dpi) + " 0 0 " + Number(72LL * raster.height, dpi) +
+        " 0 " +
+        Number(static_cast<long long>(page.length()) * dpi - 360LL * raster.height, 5 * dpi) +
+        " cm /Im0 Do Q\n";
+    contents = out.reserve();
+    out.stream(contents, "", reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size());
+    resources = "<< /XObject << /Im0 " + Ref(image) + " >> >>";
   }
-  const cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  if (out_->sink.write_error != 0) {
-    fail(Reason(out_->sink.write_error));
-  } else if (status != CAIRO_STATUS_SUCCESS) {
-    fail(cairo_status_to_string(status));
-  } else if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    fail(cairo_status_to_string(cairo_surface_status(surface)));
+  const long object = out.reserve();
+  out.object(object, "<< /Type /Page /Parent " + Ref(kPageTree) + " /MediaBox " + media_box +
+                         " /Resources " + resources +
+                         (contents != 0 ? " /Contents " + Ref(contents) : std::string()) + " >>");
+  if (out.sink.write_error != 0) {
+    fail(Reason(out.sink.write_error));
+    return false;
   }
-  if (!ok()) return false;
-  ++pages_;
+  out.kids.push_back(object);
   return true;
 }
 
 bool PdfWriter::close() {
   if (!out_) return ok();
-  if (out_->surface != nullptr) {
-    // Finishing writes the document's end; with no page shown cairo writes one blank page.
-    cairo_surface_finish(out_->surface);
-    const cairo_status_t status = cairo_surface_status(out_->surface);
-    cairo_surface_destroy(out_->surface);
-    out_->surface = nullptr;
-    if (status != CAIRO_STATUS_SUCCESS && out_->sink.write_error == 0)
-      fail(cairo_status_to_string(status));
+  Output& out = *out_;
+  if (ok() && out.kids.empty()) write_page(Page(Paper().width, Paper().length));
+  if (ok()) {
+    std::string kids;
+    for (long kid : out.kids) kids += (kids.empty() ? "" : " ") + Ref(kid);
+    out.object(kPageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                              std::to_string(out.kids.size()) + " >>");
+    // Every entry is exactly 20 bytes, its end of line a space and a line feed.
+    const long long xref = out.sink.written;
+    out.put("xref\n0 " + std::to_string(out.offsets.size() + 1) + "\n0000000000 65535 f \n");
+    for (long long offset : out.offsets) {
+      std::string digits = std::to_string(offset);
+      out.put(std::string(10 - digits.size(), '0') + digits + " 00000 n \n");
+    }
+    out.put("trailer\n<< /Size " + std::to_string(out.offsets.size() + 1) + " /Root " +
+            Ref(kCatalog) + " /Info " + Ref(kInfo) + " >>\nstartxref\n" + std::to_string(xref) +
+            "\n%%EOF\n");
   }
-  if (const int e = CloseSink(&out_->sink); e != 0) fail(Reason(e));
+  if (const int e = CloseSink(&out.sink); e != 0) fail(Reason(e));
   out_.reset();
   return ok();
 }
 
 // ---- PNG
+
+#if VPRINTER_HAVE_PNG
+
+bool PngAvailable() { return true; }
 
 namespace {
 
@@ -298,8 +429,7 @@ struct PngSink {
 
 void PngWrite(png_structp png, png_bytep data, png_size_t length) {
   auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  if (WriteToSink(&sink->file, data, static_cast<unsigned>(length)) != CAIRO_STATUS_SUCCESS)
-    png_error(png, "write failed");
+  if (!WriteToSink(&sink->file, data, length)) png_error(png, "write failed");
 }
 
 void PngFlush(png_structp) {}
@@ -313,8 +443,8 @@ void PngError(png_structp png, png_const_charp message) {
 void PngWarning(png_structp, png_const_charp) {}
 
 // libpng reports failures by a long jump back here, so nothing in this frame has a
-// destructor. The raster goes out as it is: 1-bit grey, its bits inverted (a set bit is ink,
-// black, which is grey 0) and, on a little-endian machine, taken least significant first.
+// destructor. The raster's rows go out as they are, 1-bit grey, only inverted (a set bit is
+// ink, black, which is grey 0).
 bool EncodePng(const Raster& raster, PngSink* sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, PngError, PngWarning);
   if (png == nullptr) return false;
@@ -329,7 +459,6 @@ bool EncodePng(const Raster& raster, PngSink* sink) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_invert_mono(png);
-  if constexpr (std::endian::native == std::endian::little) png_set_packswap(png);
   for (int y = 0; y < raster.height; ++y)
     png_write_row(png, raster.bits.data() +
                            static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.stride));
@@ -365,6 +494,17 @@ bool WritePng(const Page& page, const std::string& path, const RenderOptions& op
   }
   return true;
 }
+
+#else  // no libpng
+
+bool PngAvailable() { return false; }
+
+bool WritePng(const Page&, const std::string& path, const RenderOptions&, std::string* error) {
+  *error = "cannot write " + path + ": PNG pages are not available in this build";
+  return false;
+}
+
+#endif
 
 PngWriter::PngWriter(std::string dir, RenderOptions options, std::string prefix)
     : dir_(std::move(dir)), options_(options), prefix_(std::move(prefix)) {}

@@ -33,10 +33,9 @@ struct RenderOptions {
   double dot_diameter = kPinDiameter;  // units of 1/360 inch; 0: the centre's pixel only
 };
 
-// A 1-bit raster in cairo's CAIRO_FORMAT_A1 layout, so that cairo paints it without a copy:
-// rows of `stride` bytes (a multiple of 4), pixel x of a row in byte x / 8, in the bit order
-// of the machine's 32-bit words (least significant bit first on a little-endian machine).
-// A set bit is ink.
+// A 1-bit raster in the layout of a PDF image's samples and a PNG's 1-bit rows, so that both
+// writers take it as it is: rows of `stride` = (width + 7) / 8 bytes, pixel x of a row in
+// byte x / 8, most significant bit first, the bits past the width 0. A set bit is ink.
 struct Raster {
   int width = 0;   // pixels
   int height = 0;  // pixels
@@ -53,21 +52,43 @@ int PixelsFor(int units, int dpi);
 
 // Renders the page's dots as pin marks at options.dpi. A mark that runs over the sheet's
 // edge is cut at the edge. An empty raster (width 0) when the options are out of range or
-// the raster would be larger than cairo draws (32767 pixels a side).
+// the raster would be more than 32767 pixels a side (a sheet of 22 inches is 31680 at 1440
+// dpi; past that the raster's memory, 128 MiB and up, buys no page anyone prints).
 Raster RenderPage(const Page& page, const RenderOptions& options);
 
-// One PDF document, written as pages arrive. Each page has the size of its Page (1/360 inch
-// = 1/5 point), and its dots are one 1-bit image at options.dpi (a stencil mask painted
-// black on the white sheet, deflated), so a page of text stays small and every dot stays
-// where it was struck. A blank page is a page with no image.
+// How the PDF's page images are compressed.
+enum class PdfFilter {
+  kFlate,      // /FlateDecode through zlib: the smaller files; only in a build with zlib
+  kRunLength,  // /RunLengthDecode: needs no library (the browser build has no zlib), every
+               // reader decodes it, and the long white runs of a 1-bit page shrink well
+};
+// Flate where the build has zlib, RunLength elsewhere.
+PdfFilter DefaultPdfFilter();
+
+// PDF's RunLengthDecode encoding of size bytes, its end-of-data mark (128) included: a length
+// byte L of 0 to 127 and L + 1 bytes as they are, or L of 129 to 255 and one byte repeated
+// 257 - L times (2 to 128).
+std::vector<std::uint8_t> RunLengthEncode(const std::uint8_t* data, std::size_t size);
+
+// One PDF 1.4 document, written as pages arrive: each page's objects go out when it is
+// added, and only their byte offsets are kept, for the page tree and the cross-reference
+// table written at close. Each page has the size of its Page (1/360 inch = 1/5 point), and
+// its dots are one 1-bit image at options.dpi (a stencil mask painted black on the white
+// sheet, compressed by the filter), so a page of text stays small and every dot stays where
+// it was struck. The image is drawn at its dpi from the sheet's top left corner; where the
+// sheet is not a whole number of pixels its last row and column overhang the edge by less
+// than a pixel and are cut there. A blank page is a page with no image.
 class PdfWriter {
  public:
   // Creates (or replaces) the file at path; ok() is false, with error() saying why, when it
   // cannot be created.
-  explicit PdfWriter(const std::string& path, RenderOptions options = {});
+  // Flate asked of a build without zlib fails the same way.
+  explicit PdfWriter(const std::string& path, RenderOptions options = {},
+                     PdfFilter filter = DefaultPdfFilter());
   // Writes to a file the caller has opened for writing (one opened so that it replaces
   // nothing, say); the writer closes it. name is what messages call it.
-  PdfWriter(std::FILE* file, const std::string& name, RenderOptions options = {});
+  PdfWriter(std::FILE* file, const std::string& name, RenderOptions options = {},
+            PdfFilter filter = DefaultPdfFilter());
   // Closes the document if close() was not called; a failure there is lost, so call close().
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
@@ -85,19 +106,25 @@ class PdfWriter {
   long pages() const { return pages_; }
 
  private:
-  struct Output;  // the file, the cairo surface writing to it, the first failed write
+  struct Output;  // the file, the bytes written so far, the objects' offsets
   void open(std::FILE* file);
   void fail(const std::string& what);
+  bool write_page(const Page& page);
 
   std::string name_;  // what messages call the file
   RenderOptions options_;
+  PdfFilter filter_;
   std::unique_ptr<Output> out_;  // null once closed
   long pages_ = 0;
   std::string error_;  // the first failure, empty while all is well
 };
 
+// Whether the build writes PNG pages (it does where it has libpng; the browser build has not).
+bool PngAvailable();
+
 // Writes page as a 1-bit greyscale PNG at options.dpi (black ink on white, libpng); false with
-// *error set (the path and the reason) when it cannot.
+// *error set (the path and the reason) when it cannot, a build without libpng always
+// ("PNG pages are not available in this build").
 bool WritePng(const Page& page, const std::string& path, const RenderOptions& options,
               std::string* error);
 

@@ -1,6 +1,6 @@
 // The virtual printer on the print-engine benchmark's printout (print_document.h): its bytes
-// interpreted into pages, and those pages written as one PDF document and as 180-dpi PNG
-// pages. A page must render well under a second; the figures are pages a second and the
+// interpreted into pages, and those pages written as one PDF document (with either filter)
+// and as 180-dpi PNG pages. A page must render well under a second; the figures are pages a second and the
 // files' sizes.
 //
 // Page ends are told to the interpreter where the engine told them to the printer sink, as
@@ -143,19 +143,23 @@ void BM_Raster360(benchmark::State& state) {
 }
 BENCHMARK(BM_Raster360)->Unit(benchmark::kMillisecond);
 
-void BM_Pdf(benchmark::State& state) {
+// The PDF with each of its filters: Flate (the native build's) and RunLength (the browser
+// build's, which has no zlib).
+void BM_Pdf(benchmark::State& state, vprinter::PdfFilter filter) {
   if (!ThePrintout().error.empty()) return state.SkipWithError(ThePrintout().error.c_str());
   OutDir dir;
   const std::string file = dir.path() + "/printout.pdf";
   vprinter::Stats stats;
   for (auto _ : state) {
-    vprinter::PdfWriter pdf(file);
+    vprinter::PdfWriter pdf(file, {}, filter);
     stats = Print([&](const vprinter::Page& page) { pdf.add_page(page); });
     if (!pdf.close()) return state.SkipWithError(pdf.error().c_str());
   }
   Report(state, stats, std::filesystem::file_size(file));
 }
-BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pdf, Flate, vprinter::PdfFilter::kFlate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pdf, RunLength, vprinter::PdfFilter::kRunLength)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Png180(benchmark::State& state) {
   if (!ThePrintout().error.empty()) return state.SkipWithError(ThePrintout().error.c_str());

@@ -1,19 +1,18 @@
 // The escp2pdf tool run as a user runs it: its help, its refusals of command lines and of
 // inputs and outputs it cannot use, and the files it writes.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "png_read.h"
 #include "scratch_dir.h"
 
 #ifndef ESCP2PDF
@@ -142,23 +141,10 @@ std::string Field(const std::string& info, const std::string& name) {
   return "";
 }
 
-// Black pixels of a PNG page, read back through cairo.
+// Black pixels of a PNG page; -1 when it cannot be read.
 long BlackPixels(const std::string& file) {
-  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
-  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(png);
-    return -1;
-  }
-  long n = 0;
-  const unsigned char* data = cairo_image_surface_get_data(png);
-  for (int y = 0; y < cairo_image_surface_get_height(png); ++y)
-    for (int x = 0; x < cairo_image_surface_get_width(png); ++x) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, data + y * cairo_image_surface_get_stride(png) + 4 * x, 4);
-      n += (pixel & 0xFFFFFFu) == 0;
-    }
-  cairo_surface_destroy(png);
-  return n;
+  const vprinter_testing::GreyPage page = vprinter_testing::ReadPng(file);
+  return page.width == 0 ? -1 : page.black_pixels();
 }
 
 TEST_F(Escp2PdfTest, WritesThePagesSilently) {

@@ -1,6 +1,5 @@
 #include "render.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "png_read.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -174,10 +174,10 @@ TEST(RenderTest, RasterSizeFollowsTheDpiAndCoversTheSheet) {
     const Raster r = RenderPage(Page(c.width, c.length), {c.dpi, vprinter::kPinDiameter});
     EXPECT_EQ(r.width, c.px_width) << c.width << " at " << c.dpi;
     EXPECT_EQ(r.height, c.px_height) << c.length << " at " << c.dpi;
-    EXPECT_GE(r.stride * 8, r.width);
-    EXPECT_EQ(r.stride % 4, 0);
+    EXPECT_EQ(r.stride, (c.px_width + 7) / 8) << c.width << " at " << c.dpi;
+    EXPECT_EQ(r.bits.size(), static_cast<std::size_t>(r.stride) * c.px_height);
   }
-  // What cairo cannot draw, and options out of range, give no raster.
+  // A side past 32767 pixels, and options out of range, give no raster.
   EXPECT_EQ(RenderPage(Page(3060, 400 * 360), {360, 2.8}).width, 0);
   EXPECT_EQ(RenderPage(Page(10, 10), {0, 2.8}).width, 0);
   EXPECT_EQ(RenderPage(Page(10, 10), {180, -1}).width, 0);
@@ -224,47 +224,296 @@ class RenderFileTest : public vprinter_testing::ScratchDirTest {
   }
 };
 
+const char* FilterName(vprinter::PdfFilter filter) {
+  return filter == vprinter::PdfFilter::kFlate ? "Flate" : "RunLength";
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What is wrong with the file's cross-reference table, empty when nothing: startxref must
+// name the table's offset, and each object in use must start at its entry's offset with
+// its own "N 0 obj"; the trailer's /Size must count the entries.
+std::string XrefFault(const std::string& pdf) {
+  const std::size_t start = pdf.rfind("startxref\n");
+  if (start == std::string::npos) return "no startxref";
+  const std::size_t xref = std::stoul(pdf.substr(start + 10));
+  if (pdf.compare(xref, 5, "xref\n") != 0)
+    return "startxref " + std::to_string(xref) + " is not at xref";
+  std::istringstream table(pdf.substr(xref + 5));
+  std::size_t first = 0, count = 0;
+  table >> first >> count;
+  if (first != 0 || count < 2)
+    return "xref section " + std::to_string(first) + " " + std::to_string(count);
+  const std::size_t entries = pdf.find('\n', xref + 5) + 1;
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::string entry = pdf.substr(entries + 20 * n, 20);
+    if (entry.size() != 20 || entry.compare(18, 2, " \n") != 0)
+      return "entry " + std::to_string(n) + " is not 20 bytes: " + entry;
+    if (n == 0) {
+      if (entry != "0000000000 65535 f \n") return "entry 0: " + entry;
+      continue;
+    }
+    if (entry[17] != 'n') return "object " + std::to_string(n) + " is not in use: " + entry;
+    const std::size_t offset = std::stoul(entry.substr(0, 10));
+    const std::string head = std::to_string(n) + " 0 obj";
+    if (pdf.compare(offset, head.size(), head) != 0)
+      return "object " + std::to_string(n) + " at " + std::to_string(offset) + " reads " +
+             pdf.substr(offset, 12);
+  }
+  const std::string trailer = "trailer\n<< /Size ";
+  if (pdf.compare(entries + 20 * count, trailer.size(), trailer) != 0)
+    return "no trailer after the entries: " + pdf.substr(entries + 20 * count, trailer.size());
+  if (std::stoul(pdf.substr(entries + 20 * count + trailer.size())) != count)
+    return "trailer /Size is not " + std::to_string(count);
+  return "";
+}
+
+// A letter page with a line of dots, a blank page, a 12-inch page with a dot in its last
+// corner: the sizes, the images' listing and the file's structure, for both filters and
+// at the dpi asked.
 TEST_F(RenderFileTest, PdfHasItsPagesAtTrueSizeWithOneBitImages) {
   if (!Have("pdfinfo") || !Have("pdfimages")) GTEST_SKIP() << "poppler-utils are not installed";
-  const std::string pdf = path("out.pdf");
-  {
-    vprinter::PdfWriter writer(pdf);
-    ASSERT_TRUE(writer.ok()) << writer.error();
-    Page letter(3060, 3960);
-    for (int x = 100; x < 2000; x += 2) letter.strike(x, 500);
-    EXPECT_TRUE(writer.add_page(letter));
-    EXPECT_TRUE(writer.add_page(Page(3060, 3960)));  // blank: a page without an image
-    Page twelve(3060, 12 * 360);                     // a longer form
-    twelve.strike(3059, 4319);
-    EXPECT_TRUE(writer.add_page(twelve));
-    EXPECT_TRUE(writer.close()) << writer.error();
-    EXPECT_EQ(writer.pages(), 3);
-  }
-  const auto info = PdfInfo("-f 1 -l 3 " + pdf);
-  EXPECT_EQ(info.at("Pages"), "3");
-  EXPECT_EQ(info.at("Page 1 size"), "612 x 792 pts (letter)");
-  EXPECT_EQ(info.at("Page 2 size"), "612 x 792 pts (letter)");
-  EXPECT_EQ(info.at("Page 3 size"), "612 x 864 pts");
+  struct Case {
+    vprinter::PdfFilter filter;
+    int dpi;
+  };
+  const Case cases[] = {{vprinter::PdfFilter::kFlate, 360},
+                        {vprinter::PdfFilter::kRunLength, 360},
+                        {vprinter::PdfFilter::kRunLength, 180}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(FilterName(c.filter)) + " at " + std::to_string(c.dpi);
+    const std::string pdf = path("out.pdf");
+    {
+      vprinter::PdfWriter writer(pdf, {c.dpi, vprinter::kPinDiameter}, c.filter);
+      ASSERT_TRUE(writer.ok()) << writer.error();
+      Page letter(3060, 3960);
+      for (int x = 100; x < 2000; x += 2) letter.strike(x, 500);
+      EXPECT_TRUE(writer.add_page(letter));
+      EXPECT_TRUE(writer.add_page(Page(3060, 3960)));  // blank: a page without an image
+      Page twelve(3060, 12 * 360);                     // a longer form
+      twelve.strike(3059, 4319);
+      EXPECT_TRUE(writer.add_page(twelve));
+      EXPECT_TRUE(writer.close()) << writer.error();
+      EXPECT_EQ(writer.pages(), 3);
+    }
+    const std::string bytes = Slurp(pdf);
+    EXPECT_EQ(bytes.rfind("%PDF-1.4\n", 0), 0u) << what;
+    EXPECT_EQ(XrefFault(bytes), "") << what;
+    EXPECT_NE(
+        bytes.find(c.filter == vprinter::PdfFilter::kFlate ? "/FlateDecode" : "/RunLengthDecode"),
+        std::string::npos)
+        << what;
 
-  // page num type width height color comp bpc enc interp object ID ...
-  std::string list;
-  ASSERT_TRUE(Run("pdfimages -list " + pdf, &list)) << list;
-  std::istringstream lines(list);
-  std::string line;
-  std::getline(lines, line);
-  std::getline(lines, line);  // the heading and its rule
-  std::vector<std::string> pages_with_images;
-  while (std::getline(lines, line)) {
-    std::istringstream f(line);
-    std::string page, num, type, width, height, color, comp, bpc;
-    f >> page >> num >> type >> width >> height >> color >> comp >> bpc;
-    pages_with_images.push_back(page);
-    EXPECT_EQ(width, "3060") << line;
-    EXPECT_EQ(bpc, "1") << line;
-    EXPECT_EQ(type, "stencil") << line;
-    EXPECT_EQ(height, page == "3" ? "4320" : "3960") << line;
+    const auto info = PdfInfo("-f 1 -l 3 " + pdf);
+    EXPECT_EQ(info.at("Pages"), "3") << what;
+    EXPECT_EQ(info.at("Page 1 size"), "612 x 792 pts (letter)") << what;
+    EXPECT_EQ(info.at("Page 2 size"), "612 x 792 pts (letter)") << what;
+    EXPECT_EQ(info.at("Page 3 size"), "612 x 864 pts") << what;
+
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    std::string list;
+    ASSERT_TRUE(Run("pdfimages -list " + pdf, &list)) << list;
+    std::istringstream lines(list);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);  // the heading and its rule
+    std::vector<std::string> pages_with_images;
+    const std::string dpi = std::to_string(c.dpi);
+    while (std::getline(lines, line)) {
+      std::istringstream f(line);
+      std::vector<std::string> field;
+      for (std::string word; f >> word;) field.push_back(word);
+      ASSERT_GE(field.size(), 14u) << line;
+      pages_with_images.push_back(field[0]);
+      EXPECT_EQ(field[2], "stencil") << what << ": " << line;
+      EXPECT_EQ(field[3], std::to_string(3060 * c.dpi / 360)) << what << ": " << line;
+      EXPECT_EQ(field[4], std::to_string((field[0] == "3" ? 4320 : 3960) * c.dpi / 360))
+          << what << ": " << line;
+      EXPECT_EQ(field[7], "1") << what << ": " << line;
+      EXPECT_EQ(field[12], dpi) << what << ": " << line;
+      EXPECT_EQ(field[13], dpi) << what << ": " << line;
+    }
+    EXPECT_EQ(pages_with_images, (std::vector<std::string>{"1", "3"})) << what << ":\n" << list;
+    if (Have("qpdf")) {
+      std::string check;
+      EXPECT_TRUE(Run("qpdf --check " + pdf + " 2>&1", &check)) << what << ":\n" << check;
+    }
   }
-  EXPECT_EQ(pages_with_images, (std::vector<std::string>{"1", "3"})) << list;
+}
+
+// The page as a viewer draws it: rendered at the image's own dpi without smoothing, every
+// pixel is the raster's, black where ink and white elsewhere, from the sheet's top left
+// corner (a mirrored, shifted, inverted or wrongly decoded image shows here).
+TEST_F(RenderFileTest, PdfPagesDrawTheRasterPixelForPixel) {
+  if (!Have("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  struct Case {
+    vprinter::PdfFilter filter;
+    int dpi, width, length;
+  };
+  const Case cases[] = {{vprinter::PdfFilter::kFlate, 360, 100, 60},
+                        {vprinter::PdfFilter::kRunLength, 360, 100, 60},
+                        {vprinter::PdfFilter::kRunLength, 180, 100, 60},
+                        {vprinter::PdfFilter::kFlate, 720, 3060, 3960}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(FilterName(c.filter)) + " at " + std::to_string(c.dpi) +
+                             ", " + std::to_string(c.width) + " x " + std::to_string(c.length);
+    Page page(c.width, c.length);
+    for (auto [x, y] : Dots()) page.strike(x, y);
+    page.strike(c.width - 1, c.length - 1);
+    page.strike(c.width / 2, c.length - 1);
+    const RenderOptions options{c.dpi, vprinter::kPinDiameter};
+    {
+      vprinter::PdfWriter writer(path("page.pdf"), options, c.filter);
+      EXPECT_TRUE(writer.add_page(page));
+      ASSERT_TRUE(writer.close()) << writer.error();
+    }
+    std::string out;
+    ASSERT_TRUE(Run("pdftoppm -mono -aa no -aaVector no -r " + std::to_string(c.dpi) +
+                        " -singlefile " + path("page.pdf") + " " + path("page") + " 2>&1",
+                    &out))
+        << what << ": " << out;
+    // P4: "P4", the width and height, one white space, then rows of whole bytes, 1 black.
+    std::istringstream pbm(Slurp(path("page.pbm")));
+    std::string magic;
+    int width = 0, height = 0;
+    pbm >> magic >> width >> height;
+    pbm.get();
+    const Raster r = RenderPage(page, options);
+    ASSERT_EQ(magic, "P4") << what;
+    ASSERT_EQ(width, r.width) << what;
+    ASSERT_EQ(height, r.height) << what;
+    std::vector<char> rows(static_cast<std::size_t>((width + 7) / 8) *
+                           static_cast<std::size_t>(height));
+    ASSERT_TRUE(pbm.read(rows.data(), static_cast<std::streamsize>(rows.size()))) << what;
+    long differ = 0;
+    std::string first;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool black = (static_cast<unsigned char>(
+                                rows[static_cast<std::size_t>(y * ((width + 7) / 8) + x / 8)]) &
+                            (0x80u >> (x % 8))) != 0;
+        if (black != r.ink(x, y) && differ++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y) + (black ? " black" : " white");
+      }
+    EXPECT_EQ(differ, 0) << what << ": first at " << first;
+  }
+}
+
+// A sheet that is not a whole number of pixels (A4, 210 x 297 mm, at 100 dpi: 826.67 x
+// 1169.17): the image keeps its dpi, 827 x 1170 pixels, 595.44 x 842.4 points, with its top
+// at the sheet's top, so its bottom lies 0.6 point under the sheet's. (Viewers differ in how
+// they round such a sheet to pixels, so this is read from the page's drawing.)
+TEST_F(RenderFileTest, PdfImageOfAPartPixelSheetKeepsItsDpiFromTheTop) {
+  Page page(2976, 4209);
+  page.strike(0, 0);
+  {
+    vprinter::PdfWriter writer(path("a4.pdf"), {100, vprinter::kPinDiameter});
+    EXPECT_TRUE(writer.add_page(page));
+    ASSERT_TRUE(writer.close()) << writer.error();
+  }
+  const std::string pdf = Slurp(path("a4.pdf"));
+  EXPECT_NE(pdf.find("/MediaBox [0 0 595.2 841.8]"), std::string::npos) << pdf.substr(0, 600);
+  EXPECT_NE(pdf.find("/Width 827 /Height 1170 "), std::string::npos);
+  EXPECT_NE(pdf.find("595.44 0 0 842.4 0 -0.6 cm /Im0 Do"), std::string::npos);
+}
+
+// The filter's own table: runs and literals at their limits, and an empty input (only the
+// end-of-data mark). Runs of 2 are runs unless literals come before them.
+TEST(RunLengthTest, EncodesRunsAndLiteralsAtTheirLimits) {
+  using Bytes = std::vector<std::uint8_t>;
+  auto repeat = [](std::size_t n, std::uint8_t b) { return Bytes(n, b); };
+  auto counting = [](std::size_t n) {
+    Bytes b;
+    for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(i));
+    return b;
+  };
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes b;
+    for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+    return b;
+  };
+  struct Case {
+    const char* name;
+    Bytes in, out;
+  };
+  const Case cases[] = {
+      {"empty", {}, {128}},
+      {"run of 1", {7}, {0, 7, 128}},
+      {"run of 2", {7, 7}, {255, 7, 128}},
+      {"run of 3", {7, 7, 7}, {254, 7, 128}},
+      {"run of 128", repeat(128, 0), {129, 0, 128}},
+      {"run of 129", repeat(129, 0), {129, 0, 0, 0, 128}},
+      {"run of 130", repeat(130, 0xFF), {129, 0xFF, 255, 0xFF, 128}},
+      {"run of 256", repeat(256, 0), {129, 0, 129, 0, 128}},
+      {"literal of 2", {1, 2}, {1, 1, 2, 128}},
+      {"literal of 128", counting(128), cat({{127}, counting(128), {128}})},
+      {"literal of 129", counting(129), cat({{127}, counting(128), {0, 128, 128}})},
+      {"literal, run", {1, 2, 5, 5, 5}, {1, 1, 2, 254, 5, 128}},
+      {"run, literal", {5, 5, 5, 1, 2}, {254, 5, 1, 1, 2, 128}},
+      {"a 2-run amid literals", {1, 5, 5, 2}, {3, 1, 5, 5, 2, 128}},
+      {"a 2-run after a run", {5, 5, 5, 6, 6}, {254, 5, 255, 6, 128}},
+      {"literal byte 128", {128}, {0, 128, 128}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vprinter::RunLengthEncode(c.in.data(), c.in.size()), c.out) << c.name;
+}
+
+// The reader's side, as PDF defines it: false when the data breaks off before its mark.
+bool RunLengthDecode(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>* out) {
+  out->clear();
+  for (std::size_t i = 0; i < in.size();) {
+    const unsigned length = in[i++];
+    if (length == 128) return i == in.size();  // nothing may follow the mark
+    if (length < 128) {
+      if (i + length + 1 > in.size()) return false;
+      out->insert(out->end(), in.begin() + static_cast<long>(i),
+                  in.begin() + static_cast<long>(i + length + 1));
+      i += length + 1;
+    } else {
+      if (i >= in.size()) return false;
+      out->insert(out->end(), 257 - length, in[i++]);
+    }
+  }
+  return false;
+}
+
+// Decoding gives the input back, for rasters of pages and for bytes of every kind of mix,
+// and the white of a page shrinks to about 2 bytes in 128.
+TEST(RunLengthTest, DecodesToItsInput) {
+  std::vector<std::vector<std::uint8_t>> inputs;
+  unsigned seed = 12345;
+  for (int n : {1, 2, 3, 127, 128, 129, 255, 256, 257, 1000, 5000}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      std::vector<std::uint8_t> b;
+      for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = seed >> 16;
+        // kind 0: noise; 1: few values, so runs of every length; 2: mostly zeros
+        b.push_back(static_cast<std::uint8_t>(kind == 0   ? r
+                                              : kind == 1 ? r % 2
+                                                          : (r % 61 == 0 ? r : 0)));
+      }
+      inputs.push_back(std::move(b));
+    }
+  }
+  const Raster page = RenderPage(PageWith(Dots()), {360, vprinter::kPinDiameter});
+  inputs.push_back(page.bits);
+  for (const auto& in : inputs) {
+    const auto encoded = vprinter::RunLengthEncode(in.data(), in.size());
+    std::vector<std::uint8_t> decoded;
+    EXPECT_TRUE(RunLengthDecode(encoded, &decoded)) << in.size() << " bytes";
+    EXPECT_EQ(decoded, in) << in.size() << " bytes";
+    // Never more than a byte in 128 over the input, and its mark.
+    EXPECT_LE(encoded.size(), in.size() + (in.size() + 127) / 128 + 1) << in.size() << " bytes";
+  }
+  const Raster white = RenderPage(Page(3060, 3960), {360, 0});
+  EXPECT_EQ(vprinter::RunLengthEncode(white.bits.data(), white.bits.size()).size(),
+            2 * ((white.bits.size() + 127) / 128) + 1);
 }
 
 TEST_F(RenderFileTest, PdfOfNoPageIsOneBlankPage) {
@@ -303,7 +552,7 @@ TEST_F(RenderFileTest, PdfFailuresAreReportedNeverSuccess) {
   }
 }
 
-// What a PNG holds, read back through cairo: its size, and the page's dots black on white.
+// What a PNG holds, read back through libpng: its size, and the page's dots black on white.
 TEST_F(RenderFileTest, PngPagesAreBlackDotsOnWhiteAtTheirDpi) {
   std::vector<std::pair<int, int>> dots;
   for (auto [x, y] : Dots()) dots.push_back({x & ~1, y & ~1});
@@ -313,24 +562,19 @@ TEST_F(RenderFileTest, PngPagesAreBlackDotsOnWhiteAtTheirDpi) {
   ASSERT_TRUE(writer.add_page(Page(3060, 3960))) << writer.error();
   EXPECT_EQ(writer.path_of(2), path("page-0002.png"));
 
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path("page-0001.png").c_str());
-  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  ASSERT_EQ(cairo_image_surface_get_width(png), 50);
-  ASSERT_EQ(cairo_image_surface_get_height(png), 30);
-  const unsigned char* data = cairo_image_surface_get_data(png);
-  const int stride = cairo_image_surface_get_stride(png);
+  const vprinter_testing::GreyPage png = vprinter_testing::ReadPng(path("page-0001.png"));
+  ASSERT_EQ(png.width, 50);
+  ASSERT_EQ(png.height, 30);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 50; ++x) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, data + y * stride + 4 * x, 4);
-      ASSERT_EQ(pixel & 0xFFFFFFu, page.dot(2 * x, 2 * y) ? 0u : 0xFFFFFFu) << x << "," << y;
+      ASSERT_EQ(png.grey[static_cast<std::size_t>(y * 50 + x)], page.dot(2 * x, 2 * y) ? 0 : 255)
+          << x << "," << y;
     }
-  cairo_surface_destroy(png);
 
-  png = cairo_image_surface_create_from_png(path("page-0002.png").c_str());
-  EXPECT_EQ(cairo_image_surface_get_width(png), 1530);
-  EXPECT_EQ(cairo_image_surface_get_height(png), 1980);
-  cairo_surface_destroy(png);
+  const vprinter_testing::GreyPage blank = vprinter_testing::ReadPng(path("page-0002.png"));
+  EXPECT_EQ(blank.width, 1530);
+  EXPECT_EQ(blank.height, 1980);
+  EXPECT_EQ(blank.black_pixels(), 0);
   // One bit a pixel, grey: the header's bit depth and colour type (bytes 24 and 25).
   std::ifstream file(path("page-0002.png"), std::ios::binary);
   char header[26] = {};
