@@ -18,6 +18,7 @@
 #include "core/ending.h"
 #include "core/machine.h"
 #include "core/screen_image.h"
+#include "core/screen_snapshot.h"
 #include "sdl/sdl_keys.h"
 #include "sdl/sdl_layout.h"
 #include "sdl/sdl_x11.h"
@@ -34,51 +35,6 @@ constexpr float kRampMs = 3.0f;          // fade in and out, so that tones start
 constexpr int kAudioIdleMs = 3000;       // silence this long closes the audio device
 constexpr int kPumpMs = 5;               // a polling program sees new input this often
 constexpr int kIdlePollMs = 100;         // polling this long with nothing arriving is idling
-
-// What the picture depends on, to tell whether a new frame is needed.
-struct ScreenSnapshot {
-  std::array<std::uint16_t, kTextColumns * kTextRows> page{};
-  unsigned char glyphs[256][16] = {};
-  int cursor_x = -1, cursor_y = -1, cursor_start = -1, cursor_end = -1;
-  bool graphics_mode = false;
-  std::vector<unsigned char> pixels;  // graphics mode only
-  int mouse_x = -1, mouse_y = -1, mouse_counter = 0;
-  bool cursor_phase = false;  // the blinking cursor is lit
-
-  enum class Change { none, cursor_blink, picture };
-
-  // Records what the machine shows now and says how it differs from the last record.
-  Change take(const Machine& m, bool phase) {
-    bool same = graphics_mode == m.video.graphics_mode;
-    graphics_mode = m.video.graphics_mode;
-    if (graphics_mode) {
-      same = same && pixels == m.graphics.pixels && mouse_x == m.mouse.x &&
-             mouse_y == m.mouse.y && (mouse_counter == 0) == (m.mouse.show_counter == 0);
-      if (!same) {
-        pixels = m.graphics.pixels;
-        mouse_x = m.mouse.x;
-        mouse_y = m.mouse.y;
-        mouse_counter = m.mouse.show_counter;
-      }
-      return same ? Change::none : Change::picture;
-    }
-    const VideoState& v = m.video;
-    same = same && page == m.page && std::memcmp(glyphs, v.glyphs, sizeof glyphs) == 0 &&
-           cursor_x == v.cursor_x && cursor_y == v.cursor_y &&
-           cursor_start == v.cursor_start && cursor_end == v.cursor_end;
-    const bool blink = cursor_phase != phase;
-    cursor_phase = phase;
-    if (!same) {
-      page = m.page;
-      std::memcpy(glyphs, v.glyphs, sizeof glyphs);
-      cursor_x = v.cursor_x;
-      cursor_y = v.cursor_y;
-      cursor_start = v.cursor_start;
-      cursor_end = v.cursor_end;
-    }
-    return !same ? Change::picture : blink ? Change::cursor_blink : Change::none;
-  }
-};
 
 // The speaker as the audio callback sees it. The main thread writes freq_hz; the callback
 // keeps the phase and the fade.

@@ -11,15 +11,16 @@
 
 #include "core/machine.h"
 #include "core/screen_image.h"
+#include "core/screen_snapshot.h"
 #include "web/web_keys.h"
 
 // What the page's script (page/page.js) offers the back end: Module.oruvel, with the canvas,
 // its scaling, the audio, the files kept in the browser and the downloads. The calls below
 // are the only places the back end reaches into the page.
 
-// Draws rgba (w x h, 4 bytes a pixel) into the canvas, which takes that size.
-EM_JS(void, oruvel_js_draw, (const std::uint8_t* rgba, int w, int h), {
-  Module.oruvel.draw(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+// Draws rgba (rw x rh, 4 bytes a pixel) at (x, y) into the canvas, whose picture is w x h.
+EM_JS(void, oruvel_js_draw, (const std::uint8_t* rgba, int w, int h, int x, int y, int rw, int rh), {
+  Module.oruvel.draw(HEAPU8.subarray(rgba, rgba + rw * rh * 4), w, h, x, y, rw, rh);
 });
 
 // Sleeps ms milliseconds (-1: without a limit), or until input arrives when wake_on_input.
@@ -99,10 +100,7 @@ class WebBackend : public Backend {
  private:
   void present(bool force);
   bool cursor_phase() { return (now_ms() / kCursorBlinkMs) % 2 == 0; }
-  bool cursor_blinks() const {
-    const VideoState& v = machine().video;
-    return !v.graphics_mode && (v.cursor_start & 0x20) == 0;
-  }
+  bool cursor_blinks() const { return shown_.cursor_blinks(); }
   void delivered() {
     ++delivered_;
     oruvel_js_wake();
@@ -118,9 +116,11 @@ class WebBackend : public Backend {
   unsigned delivered_ = 0;      // input delivered so far
   int buttons_ = 0;             // the mouse buttons as the browser last told them
   int held_release_ = -1;       // buttons after a release held back until the press is read
-  std::vector<std::uint32_t> argb_;
-  std::vector<std::uint8_t> rgba_;
-  std::vector<std::uint32_t> shown_;  // the picture last drawn
+  ScreenSnapshot shown_;                 // what the page shows
+  std::vector<std::uint32_t> images_[2];  // the picture with the cursor off (0) and lit (1)
+  bool image_valid_[2] = {false, false};
+  std::vector<std::uint32_t> drawn_;      // the picture in the canvas now
+  std::vector<std::uint8_t> rgba_;        // what goes to the canvas, a rectangle of it
   int shown_w_ = 0, shown_h_ = 0;
 };
 
@@ -205,21 +205,53 @@ void WebBackend::mouse(int type, const EmscriptenMouseEvent& e) {
 }
 
 void WebBackend::present(bool force) {
-  int w = 0, h = 0;
-  render_screen(argb_, w, h, cursor_blinks() ? cursor_phase() : true);
-  if (!force && w == shown_w_ && h == shown_h_ && argb_ == shown_) return;
-  shown_ = argb_;
+  const ScreenSnapshot::Change change = shown_.take(machine(), cursor_phase());
+  if (change == ScreenSnapshot::Change::none && !force) return;
+  // The cursor's blink alone redraws nothing: each phase's picture is kept until the screen
+  // changes.
+  const int phase = shown_.cursor_phase || !shown_.cursor_blinks() ? 1 : 0;
+  if (change == ScreenSnapshot::Change::picture) image_valid_[0] = image_valid_[1] = false;
+  std::vector<std::uint32_t>& image = images_[phase];
+  int w = shown_w_, h = shown_h_;
+  if (!image_valid_[phase] || force) {
+    render_screen(image, w, h, phase == 1);
+    image_valid_[phase] = true;
+  }
+  // Only the rows and columns that changed go to the canvas.
+  const bool whole = force || w != shown_w_ || h != shown_h_ || drawn_.size() != image.size();
+  int x0 = 0, y0 = 0, x1 = w, y1 = h;
+  if (!whole) {
+    x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* a = &image[static_cast<std::size_t>(y * w)];
+      const std::uint32_t* b = &drawn_[static_cast<std::size_t>(y * w)];
+      if (std::memcmp(a, b, static_cast<std::size_t>(w) * sizeof *a) == 0) continue;
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+      int first = 0, last = w - 1;
+      while (a[first] == b[first]) ++first;
+      while (a[last] == b[last]) --last;
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last + 1);
+    }
+    if (x0 >= x1) return;
+  }
   shown_w_ = w;
   shown_h_ = h;
-  rgba_.resize(argb_.size() * 4);
-  for (std::size_t i = 0; i < argb_.size(); ++i) {
-    const std::uint32_t p = argb_[i];
-    rgba_[i * 4] = static_cast<std::uint8_t>(p >> 16);
-    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
-    rgba_[i * 4 + 3] = 0xFF;
+  const int rw = x1 - x0, rh = y1 - y0;
+  rgba_.resize(static_cast<std::size_t>(rw * rh) * 4);
+  std::uint8_t* out = rgba_.data();
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = image[static_cast<std::size_t>(y * w + x)];
+      *out++ = static_cast<std::uint8_t>(p >> 16);
+      *out++ = static_cast<std::uint8_t>(p >> 8);
+      *out++ = static_cast<std::uint8_t>(p);
+      *out++ = 0xFF;
+    }
   }
-  oruvel_js_draw(rgba_.data(), w, h);
+  drawn_ = image;
+  oruvel_js_draw(rgba_.data(), w, h, x0, y0, rw, rh);
 }
 
 void WebBackend::wait(int timeout_ms, bool want_input) {

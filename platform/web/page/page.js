@@ -143,7 +143,8 @@
   const oruvel = {
     frames: 0,
     keyToFrameMs: [],
-    draw(rgba, w, h) {
+    // Draws the rectangle rgba (rw x rh) at (x, y) of the w x h picture.
+    draw(rgba, w, h, x, y, rw, rh) {
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
@@ -151,7 +152,7 @@
         pictureHeight = h;
         fit();
       }
-      ctx.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+      ctx.putImageData(new ImageData(new Uint8ClampedArray(rgba), rw, rh), x, y);
       ++oruvel.frames;
       oruvel.lastFrameMs = performance.now();
       if (oruvel.firstFrameMs === undefined) oruvel.firstFrameMs = oruvel.lastFrameMs;
