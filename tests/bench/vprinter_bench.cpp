@@ -1,7 +1,7 @@
 // The virtual printer on the print-engine benchmark's printout (print_document.h): its bytes
 // interpreted into pages, and those pages written as one PDF document (with either filter)
-// and as 180-dpi PNG pages. A page must render well under a second; the figures are pages a second and the
-// files' sizes.
+// and as 180-dpi PNG pages. A page must render well under a second; the figures are pages a
+// second and the files' sizes.
 //
 // Page ends are told to the interpreter where the engine told them to the printer sink, as
 // the page sinks hear them, so the pages do not drift across the sheets.
