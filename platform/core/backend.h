@@ -39,9 +39,14 @@ class Backend {
   virtual bool clipboard_put(const std::string& utf8);
   virtual std::string clipboard_get();
 
-  // A printout drawn as a PDF file was put in place at host_path. A back end whose user has
-  // no file manager beside the program (a browser tab) hands it over; others do nothing.
-  virtual void printout_written(const std::string& host_path) { (void)host_path; }
+  // A printout drawn as pages has ended: written, at what (the PDF file, or the first PNG
+  // page), or not, with what saying why. A back end whose user has no file manager or
+  // terminal beside the program (a browser tab) hands the file over or tells the failure;
+  // the others leave it to the lines printed when the program ends.
+  virtual void printout_finished(bool written, const std::string& what) {
+    (void)written;
+    (void)what;
+  }
 
   // The process is ending (the program returned or called exit, or the headless run used
   // up its key script): write what must be written and restore the host. Called once.

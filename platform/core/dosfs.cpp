@@ -2,6 +2,7 @@
 // regard to case, drives, a current directory per drive, text-mode streams and find
 // first/next. How paths map to the host is told in core/dosfs.h.
 #include "core/dosfs.h"
+#include "core/host_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -193,7 +194,8 @@ ResolvedPath resolve_dos_path(const char* path) {
     }
   }
   const bool absolute = is_separator(*p);
-  const std::vector<std::string> given = split_names(p);
+  std::vector<std::string> given = split_names(p);
+  for (std::string& n : given) n = host_spelling(n);
 
   std::string base;
   std::vector<std::string> names;
@@ -723,12 +725,14 @@ char* getcwd(char* buf, int size) {
   if (drive == platform::kDriveC) {
     const std::string host = platform::host_cwd();
     if (host.empty()) return nullptr;
-    for (std::size_t i = 1; i < host.size(); ++i) dos_form += host[i] == '/' ? '\\' : host[i];
+    const std::string dos_host = platform::dos_spelling(host);
+    for (std::size_t i = 1; i < dos_host.size(); ++i)
+      dos_form += dos_host[i] == '/' ? '\\' : dos_host[i];
   } else {
     const auto& names = platform::the_state.drive_cwd[drive];
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i > 0) dos_form += '\\';
-      dos_form += names[i];
+      dos_form += platform::dos_spelling(names[i]);
     }
   }
   if (size <= 0) {
@@ -855,10 +859,11 @@ int findfirst(const char* pattern, ffblk* block, int attrib) {
 
   auto state = std::make_shared<FindState>();
   while (dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
+    const std::string host_name = e->d_name;
+    const std::string name = platform::dos_spelling(host_name);
     if (name == "." || name == "..") continue;
     if (!platform::dos_wildcard_match(name_pattern, name)) continue;
-    const std::string full = platform::join_host(dir.host, name);
+    const std::string full = platform::join_host(dir.host, host_name);
     struct stat st;
     if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link names nothing
     const bool is_dir = S_ISDIR(st.st_mode);

@@ -187,13 +187,15 @@ void close_sink() {
   pass_pending();
   if (the_printer.printout) {
     std::string error;
-    if (the_printer.printout->finish(&error)) {
+    const bool written = the_printer.printout->finish(&error);
+    if (written) {
       the_printer.report.push_back("printed to " + the_printer.printout->destination());
-      if (Backend* b = backend(); b && configured_sink().pages.kind != PageTarget::Kind::png)
-        b->printout_written(the_printer.printout->destination());
     } else {
       the_printer.report.push_back("the printout could not be written: " + error);
     }
+    if (Backend* b = backend())
+      b->printout_finished(written, written ? the_printer.printout->destination()
+                                            : the_printer.report.back());
     the_printer.printout.reset();
   }
   if (the_printer.pipe) {

@@ -141,6 +141,29 @@ void PagePrintout::write(const unsigned char* bytes, std::size_t n) {
 
 void PagePrintout::end_page() { state_->interpreter->end_page(); }
 
+namespace {
+
+// Puts the finished printout temp under name when no file has that name: true when it did;
+// false with errno EEXIST when the name is taken, another errno when it failed.
+bool take_name(const std::string& temp, const std::string& name) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no hard links: the name is claimed by creating it, and
+  // the printout then renamed over its own claim.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  if (::rename(temp.c_str(), name.c_str()) == 0) return true;
+  const int why = errno == EEXIST ? EIO : errno;
+  ::unlink(name.c_str());
+  errno = why;
+  return false;
+#else
+  return ::link(temp.c_str(), name.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
 bool PagePrintout::finish(std::string* error) {
   State& s = *state_;
   s.interpreter->finish();
@@ -156,7 +179,7 @@ bool PagePrintout::finish(std::string* error) {
         // The first free number, taken without a race: a link never replaces a file.
         for (int n = 1;; ++n) {
           const std::string name = s.target.path + "/oruvel-printout-" + std::to_string(n) + ".pdf";
-          if (::link(s.temp_path.c_str(), name.c_str()) == 0) {
+          if (take_name(s.temp_path, name)) {
             s.destination = name;
             break;
           }

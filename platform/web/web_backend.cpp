@@ -2,16 +2,20 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/host_names.h"
 #include "core/machine.h"
 #include "core/screen_image.h"
 #include "core/screen_snapshot.h"
+#include "glyphtext/convert.h"
 #include "web/web_keys.h"
 
 // What the page's script (page/page.js) offers the back end: Module.oruvel, with the canvas,
@@ -47,6 +51,9 @@ EM_JS(void, oruvel_js_clipboard_put, (const char* utf8), {
 
 // A finished printout: offered as a download.
 EM_JS(void, oruvel_js_offer_file, (const char* path), { Module.oruvel.offerFile(UTF8ToString(path)); });
+
+// Something the user must know that the program has no screen for.
+EM_JS(void, oruvel_js_problem, (const char* text), { Module.oruvel.problem(UTF8ToString(text)); });
 
 // The program has ended: the page says so.
 EM_JS(void, oruvel_js_ended, (), { Module.oruvel.ended(); });
@@ -88,8 +95,9 @@ class WebBackend : public Backend {
     oruvel_js_clipboard_put(utf8.c_str());
     return true;  // the browser answers later, if at all
   }
-  void printout_written(const std::string& host_path) override {
-    oruvel_js_offer_file(host_path.c_str());
+  void printout_finished(bool written, const std::string& what) override {
+    if (written) oruvel_js_offer_file(what.c_str());
+    else oruvel_js_problem(what.c_str());
   }
 
   // From the event handlers.
@@ -318,6 +326,9 @@ std::unique_ptr<Backend> make_web_backend(std::string* error) {
     *error = "the page has no screen to draw on";
     return nullptr;
   }
+  // The browser's file system starts with every permission masked; files are made as a
+  // desktop makes them (and kept with those modes), readable for the downloads.
+  ::umask(022);
   auto b = std::make_unique<WebBackend>();
   b->start();
   return b;
@@ -325,7 +336,31 @@ std::unique_ptr<Backend> make_web_backend(std::string* error) {
 
 }  // namespace platform
 
-// The page's paste event (Ctrl-V, Shift-Ins, the browser's menu): the text as a paste key.
+// File names as the page's controls show them: the names the programs give their files are
+// glyph codes, which the user's computer knows as Tamil text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* oruvel_web_shown_name(const char* host_name) {
+  static std::string shown;
+  glyphtext::ConvertOptions options;
+  options.replacement = "_";
+  std::vector<glyphtext::ConvertProblem> problems;
+  glyphtext::document_to_unicode(platform::dos_spelling(host_name), options, &shown, &problems);
+  return shown.c_str();
+}
+
+// The file name a file from the user's computer gets: Tamil in it as the glyph codes the
+// programs spell names with; a name with anything else keeps its own spelling.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* oruvel_web_host_name(const char* given) {
+  static std::string host;
+  std::string codes;
+  std::vector<glyphtext::ConvertProblem> problems;
+  const std::string_view name = given;
+  const bool whole = glyphtext::unicode_to_document(name, {}, &codes, &problems) &&
+                     codes.find_first_of("\r\n") == std::string::npos;
+  host = whole ? platform::host_spelling(codes) : std::string(name);
+  return host.c_str();
+}
+
+// The page's paste event (Shift-Ins, the browser's menu): the text as a paste key.
 extern "C" EMSCRIPTEN_KEEPALIVE void oruvel_web_paste(const char* utf8) {
   if (platform::the_web_backend) platform::the_web_backend->paste(utf8);
 }

@@ -87,6 +87,23 @@
     refreshFileList();
     return syncing;
   }
+  // A C string argument for the program's exports, freed after the call.
+  function withCString(text, call) {
+    const bytes = lengthBytesUTF8(text) + 1;
+    const p = _malloc(bytes);
+    stringToUTF8(text, p, bytes);
+    try { return call(p); } finally { _free(p); }
+  }
+  // A file's name as the user's computer knows it (the programs spell Tamil names in glyph
+  // codes), and back; as it is while the program is not running.
+  function shownName(hostName) {
+    if (!running) return hostName;
+    return withCString(hostName, (p) => UTF8ToString(_oruvel_web_shown_name(p)));
+  }
+  function hostName(shown) {
+    if (!running) return shown;
+    return withCString(shown, (p) => UTF8ToString(_oruvel_web_host_name(p)));
+  }
   function refreshFileList() {
     const chosen = fileList.value;
     fileList.textContent = '';
@@ -98,19 +115,28 @@
     names.sort();
     for (const n of names) {
       const option = document.createElement('option');
-      option.value = option.textContent = n;
+      option.value = n;
+      option.textContent = shownName(n);
       fileList.appendChild(option);
     }
     if (names.includes(chosen)) fileList.value = chosen;
   }
-  function download(name) {
-    const data = FS.readFile(home + '/' + name);
+  // Hands the file at path (of the programs' file system) to the browser as a download.
+  function download(path) {
+    const name = path.substring(path.lastIndexOf('/') + 1);
+    let data;
+    try {
+      data = FS.readFile(path);
+    } catch (e) {
+      sayMore('The file ' + shownName(name) + ' cannot be read.', true);
+      return;
+    }
     const type = name.toLowerCase().endsWith('.pdf') ? 'application/pdf'
                                                      : 'application/octet-stream';
     const url = URL.createObjectURL(new Blob([data], { type }));
     const a = document.createElement('a');
     a.href = url;
-    a.download = name;
+    a.download = shownName(name);
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -118,7 +144,7 @@
   }
   fileList.addEventListener('focus', refreshFileList);
   document.getElementById('download').addEventListener('click', () => {
-    if (fileList.value) download(fileList.value);
+    if (fileList.value) download(home + '/' + fileList.value);
     canvas.focus();
   });
   document.getElementById('upload').addEventListener('change', async (e) => {
@@ -126,9 +152,9 @@
     for (const file of input.files) {
       const data = new Uint8Array(await file.arrayBuffer());
       // A name is a name of this directory, nothing else.
-      const name = file.name.replace(/[\/\0]/g, '_');
+      const name = hostName(file.name.replace(/[\/\0]/g, '_'));
       FS.writeFile(home + '/' + name, data);
-      sayMore('Opened into the current directory: ' + name);
+      sayMore('Opened into the current directory: ' + shownName(name));
     }
     input.value = '';
     await persist();
@@ -213,15 +239,18 @@
       persist();
       say('');
       const a = document.createElement('a');
-      a.textContent = 'Download the printout ' + name;
+      a.textContent = 'Download the printout ' + shownName(name);
       a.href = '#';
       a.addEventListener('click', (e) => {
         e.preventDefault();
-        download(name);
+        download(path);
         canvas.focus();
       });
       messageLine.appendChild(a);
-      download(name);
+      if (name.toLowerCase().endsWith('.pdf')) download(path);
+    },
+    problem(text) {
+      sayMore(text, true);
     },
     ended() {
       running = false;
@@ -243,11 +272,7 @@
     const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
     e.preventDefault();
     if (!text) return;
-    const bytes = lengthBytesUTF8(text) + 1;
-    const p = _malloc(bytes);
-    stringToUTF8(text, p, bytes);
-    _oruvel_web_paste(p);
-    _free(p);
+    withCString(text, (p) => _oruvel_web_paste(p));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('mousedown', () => canvas.focus());

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/dosfs.h"
+#include "core/host_names.h"
 #include "core/options.h"
 #include "platform/dos.h"
 #include "screen_grid.h"
@@ -964,3 +965,31 @@ TEST_F(DosFsTest, RemoveMkdirRmdir) {
 }
 
 }  // namespace
+
+// The browser's file system keeps names as text: glyph codes in a name go there as the
+// characters U+0080-U+00FF and come back as the same bytes.
+TEST(HostNames, GlyphCodeNamesGoToTextAndBackUnchanged) {
+  std::string every;
+  for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
+  const std::string text = platform::bytes_as_utf8(every);
+  EXPECT_EQ(platform::utf8_as_bytes(text), every);
+  EXPECT_EQ(text.size(), 127u + 2u * 128u);
+  struct Case {
+    const char* bytes;
+    const char* utf8;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"LETTER.TXT", "LETTER.TXT"},
+      {"\xEA\xF4", "\xC3\xAA\xC3\xB4"},
+      {"\x85\xF0\xE9", "\xC2\x85\xC3\xB0\xC3\xA9"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::bytes_as_utf8(c.bytes), c.utf8) << c.bytes;
+    EXPECT_EQ(platform::utf8_as_bytes(c.utf8), c.bytes) << c.bytes;
+  }
+  // A name from elsewhere (a Tamil name uploaded, a stray byte) keeps its bytes.
+  EXPECT_EQ(platform::utf8_as_bytes("\xE0\xAE\x95.txt"), "\xE0\xAE\x95.txt");
+  EXPECT_EQ(platform::utf8_as_bytes("a\xC3"), "a\xC3");
+}
