@@ -71,6 +71,9 @@ constexpr int kCursorBlinkMs = 133;  // half a blink period, as the window blink
 constexpr int kYieldMs = 8;
 constexpr int kIdlePollMs = 100;  // polling this long with nothing arriving is idling
 constexpr int kIdlePauseMs = 50;  // an idle poll's pause, cut short by input
+// The program's own time between two polls below which polling is idle: a loop that waits
+// for input takes microseconds a round; printing a line takes a millisecond or more.
+constexpr double kIdleWorkMs = 0.05;
 
 class WebBackend : public Backend {
  public:
@@ -119,6 +122,7 @@ class WebBackend : public Backend {
   bool polling_ = false;         // the program's waits since polling_since_ms_ were polls
   double polling_since_ms_ = 0;  // page time (ms) when the polling began
   double own_ms_ = 0;            // the program's own time since then, between its waits
+  double polls_ = 0;             // the polls since then
   double returned_ms_ = 0;       // page time when the last wait returned
   unsigned polled_delivered_ = 0;  // input delivered when the polling began
   unsigned delivered_ = 0;      // input delivered so far
@@ -271,12 +275,13 @@ void WebBackend::wait(int timeout_ms, bool want_input) {
   const std::uint64_t start = now_ms();
   const double start_exact = oruvel_js_now_ms();
   own_ms_ += start_exact - returned_ms_;  // the program's own time since the last wait
-  // A program polling (kbhit and its millisecond's pause, mouse reads) comes here every
-  // millisecond. The browser gets its turn, to deliver events and to paint, every few
+  // A program polling (kbhit and its millisecond's pause, mouse reads) comes here again
+  // and again. The browser gets its turn, to deliver events and to paint, every few
   // milliseconds. A program that polls back to back, doing next to nothing between (a loop
-  // waiting for a key or a click), is idle: its polls then pause until input comes or a
-  // moment has passed, so that it costs next to nothing; one that works between its polls
-  // (printing looks for Esc before each line) keeps its pace.
+  // waiting for a key or a click: polls a few microseconds apart), is idle once it has done
+  // so for a while: its polls then pause until input comes or a moment has passed, so that
+  // it costs next to nothing. One that works between its polls (printing looks for Esc
+  // before each line) keeps its pace.
   const bool input_poll = want_input && timeout_ms == 0;
   const bool poll_pause = !want_input && timeout_ms > 0 && timeout_ms < kYieldMs;
   if (input_poll || poll_pause) {
@@ -285,9 +290,11 @@ void WebBackend::wait(int timeout_ms, bool want_input) {
       polling_since_ms_ = start_exact;
       polled_delivered_ = delivered_;
       own_ms_ = 0;
+      polls_ = 0;
     }
+    ++polls_;
     const double polled = start_exact - polling_since_ms_;
-    const bool idle = polled >= kIdlePollMs && own_ms_ * 10 < polled;
+    const bool idle = polled >= kIdlePollMs && own_ms_ < polls_ * kIdleWorkMs;
     if (!idle && start < yield_ms_ + kYieldMs) {
       returned_ms_ = oruvel_js_now_ms();
       return;
