@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "core/machine.h"
 
@@ -127,6 +128,24 @@ void render_screen(std::vector<std::uint32_t>& argb, int& width, int& height, bo
   } else {
     render_text(argb, cursor_on);
   }
+}
+
+PixelRect changed_rect(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
+  PixelRect r{width, height, 0, 0};
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* ra = a + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const std::uint32_t* rb = b + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (std::memcmp(ra, rb, static_cast<std::size_t>(width) * sizeof *ra) == 0) continue;
+    r.y0 = std::min(r.y0, y);
+    r.y1 = y + 1;
+    int first = 0, last = width - 1;
+    while (ra[first] == rb[first]) ++first;
+    while (ra[last] == rb[last]) --last;
+    r.x0 = std::min(r.x0, first);
+    r.x1 = std::max(r.x1, last + 1);
+  }
+  if (r.x0 >= r.x1) r = PixelRect{};
+  return r;
 }
 
 // libpng's simplified interface does its own error recovery (no setjmp on our side) and

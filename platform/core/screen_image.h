@@ -27,6 +27,15 @@ extern const std::uint32_t kScreenPalette[16];
 // driver shows it.
 void render_screen(std::vector<std::uint32_t>& argb, int& width, int& height, bool cursor_on);
 
+// Where two pictures of width x height differ: the smallest rectangle (x0, y0 to x1, y1,
+// the ends exclusive) holding every differing pixel; empty when they are the same. A back end
+// sends only that much to its screen.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1; }
+};
+PixelRect changed_rect(const std::uint32_t* a, const std::uint32_t* b, int width, int height);
+
 // Writes argb (as render_screen makes it, width x height) to path as an 8-bit RGB PNG.
 // Returns false, with a message naming the path in *error (when error is not null), when
 // the sizes do not match or the file cannot be written; a partly written file is removed.

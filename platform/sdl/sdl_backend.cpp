@@ -373,19 +373,8 @@ void SdlBackend::present_if_changed(bool force) {
     x0 = 0, y0 = 0, x1 = w, y1 = h;
     if (!full) {
       // Only what changed goes to the window.
-      x0 = w, y0 = h, x1 = 0, y1 = 0;
-      for (int y = 0; y < h; ++y) {
-        const std::uint32_t* a = &argb_[static_cast<std::size_t>(y * w)];
-        const std::uint32_t* b = &old[static_cast<std::size_t>(y * w)];
-        if (std::memcmp(a, b, static_cast<std::size_t>(w) * sizeof *a) == 0) continue;
-        y0 = std::min(y0, y);
-        y1 = y + 1;
-        int first = 0, last = w - 1;
-        while (a[first] == b[first]) ++first;
-        while (a[last] == b[last]) --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last + 1);
-      }
+      const PixelRect r = changed_rect(argb_.data(), old.data(), w, h);
+      x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
     }
     if (change == ScreenSnapshot::Change::picture || full) image_valid_[1 - phase] = false;
     images_[phase].swap(argb_);

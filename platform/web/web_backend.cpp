@@ -233,20 +233,9 @@ void WebBackend::present(bool force) {
   const bool whole = force || w != shown_w_ || h != shown_h_ || drawn_.size() != image.size();
   int x0 = 0, y0 = 0, x1 = w, y1 = h;
   if (!whole) {
-    x0 = w, y0 = h, x1 = 0, y1 = 0;
-    for (int y = 0; y < h; ++y) {
-      const std::uint32_t* a = &image[static_cast<std::size_t>(y * w)];
-      const std::uint32_t* b = &drawn_[static_cast<std::size_t>(y * w)];
-      if (std::memcmp(a, b, static_cast<std::size_t>(w) * sizeof *a) == 0) continue;
-      y0 = std::min(y0, y);
-      y1 = y + 1;
-      int first = 0, last = w - 1;
-      while (a[first] == b[first]) ++first;
-      while (a[last] == b[last]) --last;
-      x0 = std::min(x0, first);
-      x1 = std::max(x1, last + 1);
-    }
-    if (x0 >= x1) return;
+    const PixelRect r = changed_rect(image.data(), drawn_.data(), w, h);
+    if (r.empty()) return;
+    x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
   }
   shown_w_ = w;
   shown_h_ = h;

@@ -363,4 +363,30 @@ TEST_F(ScreenImagePng, PixelCountMustMatchTheSize) {
   EXPECT_TRUE(platform::write_png(path, few, 5, 2, nullptr));
 }
 
+// What a back end sends to its screen after a change: the box around what differs.
+TEST(ChangedRect, TheBoxAroundEveryDifferingPixel) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;  // pixels (x, y) of a 5 x 4 picture
+    platform::PixelRect want;
+  };
+  const Case cases[] = {
+      {"the same picture", {}, {0, 0, 0, 0}},
+      {"one pixel", {{2, 1}}, {2, 1, 3, 2}},
+      {"the corners", {{0, 0}, {4, 3}}, {0, 0, 5, 4}},
+      {"two rows apart", {{3, 0}, {1, 2}}, {1, 0, 4, 3}},
+      {"the last column", {{4, 1}, {4, 2}}, {4, 1, 5, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> a(20, 0xFF000000u), b = a;
+    for (auto [x, y] : c.changed) b[static_cast<std::size_t>(y * 5 + x)] = 0xFFFFFFFFu;
+    const platform::PixelRect r = platform::changed_rect(a.data(), b.data(), 5, 4);
+    EXPECT_EQ(r.empty(), c.changed.empty()) << c.what;
+    EXPECT_EQ(r.x0, c.want.x0) << c.what;
+    EXPECT_EQ(r.y0, c.want.y0) << c.what;
+    EXPECT_EQ(r.x1, c.want.x1) << c.what;
+    EXPECT_EQ(r.y1, c.want.y1) << c.what;
+  }
+}
+
 }  // namespace
