@@ -118,7 +118,7 @@ class WebBackend : public Backend {
   }
 
   double start_ms_;
-  std::uint64_t yield_ms_ = 0;  // when the browser last had its turn
+  double yield_ms_ = 0;          // page time when the browser last had its turn
   bool polling_ = false;         // the program's waits since polling_since_ms_ were polls
   double polling_since_ms_ = 0;  // page time (ms) when the polling began
   double own_ms_ = 0;            // the program's own time since then, between its waits
@@ -126,7 +126,6 @@ class WebBackend : public Backend {
   double returned_ms_ = 0;       // page time when the last wait returned
   unsigned polled_delivered_ = 0;  // input delivered when the polling began
   unsigned delivered_ = 0;      // input delivered so far
-  int buttons_ = 0;             // the mouse buttons as the browser last told them
   int held_release_ = -1;       // buttons after a release held back until the press is read
   ScreenSnapshot shown_;                 // what the page shows
   std::vector<std::uint32_t> images_[2];  // the picture with the cursor off (0) and lit (1)
@@ -208,10 +207,8 @@ void WebBackend::mouse(int type, const EmscriptenMouseEvent& e) {
   // release follows (wait below), so that no click is lost.
   if (type == EMSCRIPTEN_EVENT_MOUSEUP && machine().mouse.news && (machine().mouse.buttons & ~buttons)) {
     held_release_ = buttons;
-    buttons_ = buttons;
     return;
   }
-  buttons_ = buttons;
   deliver_mouse(x, y, buttons);
   delivered();
 }
@@ -261,7 +258,6 @@ void WebBackend::wait(int timeout_ms, bool want_input) {
     held_release_ = -1;
     ++delivered_;
   }
-  const std::uint64_t start = now_ms();
   const double start_exact = oruvel_js_now_ms();
   own_ms_ += start_exact - returned_ms_;  // the program's own time since the last wait
   // A program polling (kbhit and its millisecond's pause, mouse reads) comes here again
@@ -284,17 +280,17 @@ void WebBackend::wait(int timeout_ms, bool want_input) {
     ++polls_;
     const double polled = start_exact - polling_since_ms_;
     const bool idle = polled >= kIdlePollMs && own_ms_ < polls_ * kIdleWorkMs;
-    if (!idle && start < yield_ms_ + kYieldMs) {
-      returned_ms_ = oruvel_js_now_ms();
+    if (!idle && start_exact < yield_ms_ + kYieldMs) {
+      returned_ms_ = start_exact;  // this return took next to nothing
       return;
     }
     present(false);
     oruvel_js_sleep(idle ? kIdlePauseMs : 0, idle ? 1 : 0);
-    yield_ms_ = now_ms();
-    returned_ms_ = oruvel_js_now_ms();
+    yield_ms_ = returned_ms_ = oruvel_js_now_ms();
     return;
   }
   polling_ = false;
+  const std::uint64_t start = now_ms();
   const std::uint64_t deadline =
       timeout_ms < 0 ? UINT64_MAX : start + static_cast<std::uint64_t>(timeout_ms);
   const unsigned delivered_before = delivered_;
@@ -310,7 +306,7 @@ void WebBackend::wait(int timeout_ms, bool want_input) {
     if (cursor_blinks()) until = std::min(until, (now / kCursorBlinkMs + 1) * kCursorBlinkMs);
     const int ms = until == UINT64_MAX ? -1 : static_cast<int>(until - now);
     oruvel_js_sleep(ms, want_input ? 1 : 0);
-    yield_ms_ = now_ms();
+    yield_ms_ = oruvel_js_now_ms();
   }
 }
 
