@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 Options the_config;
+const ProgramInfo kNoProgram = {"oruvel", "oruvel", "Oruvel", false};
+const ProgramInfo* the_program = &kNoProgram;
 
 bool take_value(std::string_view arg, std::string_view name, std::string* value) {
   if (arg.size() <= name.size() || arg.substr(0, name.size()) != name || arg[name.size()] != '=')
@@ -19,6 +21,9 @@ bool take_value(std::string_view arg, std::string_view name, std::string* value)
   return true;
 }
 }  // namespace
+
+const ProgramInfo& this_program() { return *the_program; }
+void set_this_program(const ProgramInfo& program) { the_program = &program; }
 
 const Options& config() { return the_config; }
 Options& mutable_config() { return the_config; }

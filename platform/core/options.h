@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/program.h"
+
 namespace platform {
 
 enum class BackendKind { automatic, sdl, tty, headless, web };
@@ -39,6 +41,11 @@ OptionsResult parse_options(int argc, const char* const* argv);
 
 // The text of --help.
 std::string options_help(const char* program_name);
+
+// The program being run, as the process entry set it before anything else (a neutral one
+// until then, and in tests that drive the platform directly).
+const ProgramInfo& this_program();
+void set_this_program(const ProgramInfo& program);
 
 // The options of this run (defaults until the platform has started).
 const Options& config();

@@ -67,10 +67,8 @@ std::unique_ptr<platform::Backend> start_headless(const platform::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 0 && argv[0]) {
-    const char* slash = std::strrchr(argv[0], '/');
-    program_name = slash ? slash + 1 : argv[0];
-  }
+  platform::set_this_program(kProgram);
+  program_name = kProgram.name;
   auto parsed = platform::parse_options(argc, argv);
   if (!parsed.error.empty()) fail(parsed.error);
   const platform::Options& o = parsed.options;

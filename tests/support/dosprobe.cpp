@@ -116,6 +116,8 @@ void graphics_click() {
 
 }  // namespace
 
+const platform::ProgramInfo kProgram = {"dosprobe", "oruvel-dosprobe", "dosprobe", false};
+
 int dos_main() {
   textattr(YELLOW | BLUE << 4);
   cputs("dosprobe");

@@ -8,6 +8,24 @@
 
 int dos_main();
 
+namespace platform {
+
+// What the platform tells and shows of the program around it: the command that --help and
+// --version name, the desktop's name for it (its desktop entry oruvel-NAME.desktop, the class
+// of its window and its icon), the title of its window, and whether a file named on the
+// command line is a document for it to open. Each program defines kProgram once, beside its
+// dos_main.
+struct ProgramInfo {
+  const char* name;          // the command: "wordproc"
+  const char* desktop_id;    // desktop entry, window class and icon name: "oruvel-wordproc"
+  const char* window_title;  // the window's title when no document is named in it
+  bool takes_document;       // `PROGRAM FILE` opens FILE; else a file operand is refused
+};
+
+}  // namespace platform
+
+extern const platform::ProgramInfo kProgram;
+
 // What the PC never had to face, and a program on a modern desktop must: the process can be
 // ended from outside, and a window can be closed. Not DOS services; the programs use them so
 // that nothing typed is ever lost.
