@@ -36,11 +36,11 @@ void OpenNewFile();
 int SaveFile();
 
 // Leaving the editor: saves the document when it changed since it was read or saved (a new
-// document is created), so that an unchanged file is never touched. When the save fails,
-// the text goes to the recovery file (beside the document, else the user's data directory)
-// and a question box says where and asks: A leaves without saving, after a second
-// question; any other key goes back to editing (to save elsewhere with F9). Returns 1 when
-// the editor may end, 0 to go back to editing.
+// document once it holds text: an untouched one is not created), so that an unchanged file
+// is never touched. When the save fails, the text goes to the recovery file (beside the
+// document, else the user's data directory) and a question box says where and asks: A
+// leaves without saving, after a second question; any other key goes back to editing (to
+// save elsewhere with F9). Returns 1 when the editor may end, 0 to go back to editing.
 int LeaveDocument();
 
 // F9. Asks for a new name (at most 12 bytes; an empty entry, Enter or Esc, keeps the name)

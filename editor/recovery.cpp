@@ -62,7 +62,14 @@ std::string write_to(const std::string& dos_name) {
   return host;
 }
 
-bool changed(const std::string& text) { return text != (g_saved ? *g_saved : std::string()); }
+// What leaving would lose: for a document with a file, whatever differs from the file; for a
+// new document, any text at all. Empty lines alone are not text: a new document whose user
+// only pressed Enter, or typed and deleted everything again, holds nothing to keep, and a
+// start and quit leaves nothing behind.
+bool changed(const std::string& text) {
+  if (g_saved) return text != *g_saved;
+  return text.find_first_not_of("\r\n") != std::string::npos;
+}
 
 // WriteRecovery for the document's text as DocumentText gave it.
 std::string write_recovery(const std::string& text) {
@@ -101,13 +108,7 @@ void MarkDocumentNew() { g_saved.reset(); }
 
 int IsDocumentChanged() { return changed(DocumentText()) ? 1 : 0; }
 
-int MustSaveOnLeaving() {
-  if (IsDocumentChanged()) return 1;
-  if (g_saved) return 0;
-  // A new document is created at leaving, as it always was, unless a file of its name has
-  // appeared meanwhile: an untouched empty document never replaces a file.
-  return file_exists(document_name()) ? 0 : 1;
-}
+int MustSaveOnLeaving() { return IsDocumentChanged(); }
 
 std::string RecoveryName(const char* document) {
   const std::string path = document && *document ? document : kFallbackName;

@@ -15,12 +15,15 @@
 // The document as it is now is what its file holds: after reading it and after a save.
 void MarkDocumentSaved();
 // The document has no file yet (a name with no file, or a file that could not be opened):
-// leaving creates the file; nothing of it is unsaved until something is typed.
+// nothing of it is unsaved, and leaving writes nothing, until it holds text (a saving, F9,
+// gives it its file).
 void MarkDocumentNew();
 // 1 when the document holds text that its file does not (so leaving must write it, and a
-// sudden end must keep it), else 0.
+// sudden end must keep it), else 0. A new document holds such text once a line of it holds
+// a character; empty lines alone are nothing to keep.
 int IsDocumentChanged();
-// 1 when leaving must write the file: the document changed, or it is new and has no file.
+// 1 when leaving must write the file: the document changed (IsDocumentChanged). An untouched
+// new document is not written: a start and quit leaves nothing behind.
 int MustSaveOnLeaving();
 
 // The recovery file's DOS name for the document name (the fallback name for an empty one).

@@ -95,7 +95,7 @@ TEST_F(Recovery, AChangeIsTrackedAgainstWhatTheFileHolds) {
   EXPECT_EQ(IsDocumentChanged(), 0) << "back to what the file holds";
 }
 
-TEST_F(Recovery, LeavingWritesOnlyWhatChangedAndCreatesANewDocument) {
+TEST_F(Recovery, LeavingWritesOnlyWhatChanged) {
   write_file(kDoc, "one\r\ntwo");
   MenuBar M = start_editor({"one", "two"});
   name_document(kDoc);
@@ -110,16 +110,62 @@ TEST_F(Recovery, LeavingWritesOnlyWhatChangedAndCreatesANewDocument) {
   type(M, "End \"!\"");
   EXPECT_EQ(LeaveDocument(), 1);
   EXPECT_EQ(read_file(kDoc), "one!\r\ntwo");
+}
 
-  // A new document: created at leaving, even empty; an untouched empty document never
-  // replaces a file of its name.
+// A new document is written at leaving once it holds text, and a sudden end keeps exactly
+// that: a start and quit leaves nothing behind. Empty lines alone are no text.
+TEST_F(Recovery, ANewDocumentIsWrittenOnlyOnceItHoldsText) {
+  // clang-format off
+  const struct { const char* keys; const char* written; } cases[] = {
+      {"",                            nullptr},    // untouched
+      {"F7 \"abc\" Backspace Backspace Backspace", nullptr},  // typed, then all deleted
+      {"Enter",                       nullptr},    // one empty line more
+      {"Enter Enter Up",              nullptr},
+      {"F7 \"abc\" Ctrl-Y",           nullptr},    // the line deleted
+      {"F7 \" \"",                    " "},        // a blank is a character typed
+      {"F7 Enter \"x\"",              "\r\nx"},
+      {"F7 \"x\" Enter",              "x\r\n"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    MenuBar M = start_editor({});
+    MarkDocumentNew();
+    name_document("NEW.ORV");
+    type(M, c.keys);
+    EXPECT_EQ(MustSaveOnLeaving(), c.written ? 1 : 0);
+    EXPECT_EQ(IsDocumentChanged(), c.written ? 1 : 0) << "the rescue keeps what leaving writes";
+    KeepRecoveryFresh();
+    EXPECT_EQ(exists(".NEW.ORV.sav"), c.written != nullptr) << "a pause keeps it too";
+    EXPECT_EQ(LeaveDocument(), 1);
+    EXPECT_EQ(read_file("NEW.ORV"),
+              c.written ? std::optional<std::string>(c.written) : std::nullopt);
+    EXPECT_FALSE(exists(".NEW.ORV.sav")) << "left normally: no copy stays";
+    ::unlink("NEW.ORV");
+  }
+}
+
+TEST_F(Recovery, ANewDocumentSavedIsADocumentWithAFile) {
+  // Saved untouched (F9's save): its file exists, empty, and leaving finds nothing changed.
+  MenuBar M = start_editor({});
+  MarkDocumentNew();
+  name_document("NEW.ORV");
+  EXPECT_EQ(SaveFile(), 1);
+  EXPECT_EQ(read_file("NEW.ORV"), "");
+  EXPECT_EQ(MustSaveOnLeaving(), 0);
+  // Emptied after a save, it is written empty: the file holds what was deleted.
+  type(M, "F7 \"text\"");
+  EXPECT_EQ(SaveFile(), 1);
+  type(M, "Ctrl-Y");
+  EXPECT_EQ(MustSaveOnLeaving(), 1);
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file("NEW.ORV"), "");
+
+  // An untouched new document never replaces a file of its name that appeared meanwhile.
   start_editor({});
   MarkDocumentNew();
   name_document("NEW.ORV");
-  EXPECT_EQ(LeaveDocument(), 1);
-  EXPECT_EQ(read_file("NEW.ORV"), "");
   write_file("NEW.ORV", "someone else's");
-  EXPECT_EQ(MustSaveOnLeaving(), 0);
   EXPECT_EQ(LeaveDocument(), 1);
   EXPECT_EQ(read_file("NEW.ORV"), "someone else's");
 }
