@@ -33,6 +33,11 @@ extern const char kStillInMemoryLine[];
 // A document that would pass the line counters' limit: "ஆவணத்தில் 32767 வரிகளுக்கு மேல்
 // இடமில்லை" (the document has no room beyond 32767 lines), 35 cells.
 extern const char kTooManyLinesLine[];
+// A document named on the command line whose name is longer than the editor's file names
+// (19 bytes): "இந்தப் பெயர் மிக நீளமானது" (this name is too long), then the name, then
+// "பெயரில் 19 எழுத்துகள் வரை" (up to 19 letters in a name), 21 cells each.
+extern const char kNameTooLongLine[];
+extern const char kNameLimitLine[];
 // The last line of the boxes that wait for Esc: "தொடர Esc அழுத்தவும்" (press Esc to go on),
 // 17 cells.
 extern const char kPressEscLine[];

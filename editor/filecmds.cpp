@@ -10,6 +10,7 @@
 #include "dirscr.h"
 #include "file_texts.h"
 #include "menu_man.h"
+#include "menu_texts.h"
 #include "platform/conio.h"
 #include "platform/program.h"
 #include "popup.h"
@@ -166,9 +167,29 @@ char* ListFiles() {
   return entered ? name : nullptr;
 }
 
-int OpenFile() {
+namespace {
+
+// Whether a name from the command line can stand where a name typed into the file list
+// stands; when it cannot, a message box shows it and says why.
+bool takes_named(const char* named) {
+  const std::size_t length = std::strlen(named);
+  if (length < sizeof FileName && !std::strpbrk(named, "\\:") && IsValidFileName(named))
+    return true;
+  const std::string shown = fitted(named);
+  const char* too_long[] = {kNameTooLongLine, shown.c_str(), kNameLimitLine, kPressEscLine, ""};
+  const char* bad[] = {kBadFileNameLine, shown.c_str(), kPressEscLine, ""};
+  PrintBox(length < sizeof FileName ? bad : too_long);
+  return false;
+}
+
+}  // namespace
+
+int OpenFile() { return OpenFile(nullptr); }
+
+int OpenFile(const char* named) {
   Loaded loaded;
-  if (const char* chosen = ListFiles()) {
+  const char* chosen = named && *named && takes_named(named) ? named : ListFiles();
+  if (chosen) {
     char before[sizeof FileName];
     std::memcpy(before, FileName, sizeof before);
     set_file_name(chosen, sizeof FileName - 1);

@@ -24,6 +24,14 @@ char* ListFiles();
 // whether to take its text; otherwise, when reading changed lines of the file (split, a NUL
 // made a blank), a message box says how many. Returns 1.
 int OpenFile();
+// OpenFile at start-up for the document named on the command line (`wordproc FILE`, the
+// platform having entered FILE's directory): the name goes where a name typed into the file
+// list goes, and the list is not shown; the same reading, refusals and offers follow. A name
+// the list could not have taken is refused with a message box that shows it, and then the
+// list is shown: one of more than 19 bytes, one that IsValidFileName refuses, and one with
+// a '\' or a ':' (DOS would read it as a path or a drive, another file than the one named).
+// A null or empty name: OpenFile().
+int OpenFile(const char* named);
 
 // F2, after the user confirmed and T was reset: the document is discarded unsaved, the text
 // window cleared, and OpenFile runs.

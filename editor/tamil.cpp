@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "clipboard.h"
 #include "dirscr.h"
 #include "filecmds.h"
 #include "help.h"
 #include "menu_man.h"
+#include "oruvel/version.h"
 #include "platform/conio.h"
 #include "platform/program.h"
 #include "recovery.h"
@@ -62,10 +64,16 @@ void Intro() {
   textcolor(WHITE);
   textbackground(BLUE);
   clrscr();
-  for (int k = 0; k < 13; ++k) {
-    cputs(kIntroPicture[k]);
-    if (k < 12) cputs("\r\n");
+  for (const char* line : kIntroPicture) {
+    cputs(line);
+    cputs("\r\n");
   }
+  // "Version " and the version end where the picture's rules end, so that the line stays
+  // flush with the picture whatever the version's length: a longer one starts further left.
+  static_assert(sizeof "Version " - 1 + sizeof oruvel::kVersion - 1 <= kIntroPictureWidth,
+                "the version must fit the first picture");
+  const std::string version = std::string("Version ") + oruvel::kVersion;
+  cputs((std::string(kIntroPictureWidth - version.size(), ' ') + version).c_str());
   // The whole key is taken, so that the second byte of an extended key does not reach the
   // editor as a typed character.
   if (getch() == 0) getch();
@@ -302,7 +310,8 @@ int dos_main() {
   MenuBar M = DrawEditorScreen();
   MakeTable();
   textcolor(YELLOW);
-  OpenFile();
+  // A document named on the command line opens in place of the file list.
+  OpenFile(platform::named_document().c_str());
   DisplayLineInfo();
   // Leaving saves a document that changed; when that fails the user chooses between going
   // back to save it elsewhere and leaving with the text kept in the recovery file.

@@ -25,5 +25,8 @@ extern const char kDefaultFileName[];
 // F2's question: "வேறு கோப்பைத் திறக்கவா? இது சேமிக்கப்படாது. ஆம் எனில் A" (open another
 // file? this one is not saved. If yes, A).
 extern const char kOpenAnotherQuestion[];
-// The first screen's picture: 13 lines in code page 437, the last ending with the version.
-extern const char* const kIntroPicture[13];
+// The first screen's picture: 12 lines in code page 437, at most kIntroPictureWidth
+// columns (its rules run the whole width). Its 13th line, the version, is made from the
+// project's version (Intro).
+extern const char* const kIntroPicture[12];
+constexpr int kIntroPictureWidth = 65;

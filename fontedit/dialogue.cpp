@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "derived.h"
 #include "fontedit_state.h"
 #include "opening.h"
+#include "oruvel/version.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -112,7 +114,7 @@ long LeadingNumber(const char* s) {
 
 bool SaveDialogue() {
   text_mode();
-  say("ORUVEL FONT EDITOR VER 4.0");
+  say((std::string("ORUVEL FONT EDITOR VER ") + oruvel::kVersion).c_str());
   dos::printf("\r\nCurrent Char is %d  ", curchar);
   say("Enter new or same char number  ");
   curchar = read_byte();
@@ -199,7 +201,7 @@ int FontEditor() {
   RanGraphicsChars();
   text_mode();
   ReadCharInfo();
-  say("ORUVEL TAMIL/ENGLISH FONT EDITOR VER 4.0");
+  say((std::string("ORUVEL TAMIL/ENGLISH FONT EDITOR VER ") + oruvel::kVersion).c_str());
   say("You can easily create fonts to be used in");
   say("Oruvel Ruded Idav Avidiraro");
   say("Just follow the instructions");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dirscr.h"
+#include "oruvel/version.h"
 #include "platform/conio.h"
 #include "popup.h"
 
@@ -87,7 +88,14 @@ void Intro() {
     cputs("\r\n");
   }
   textcolor(YELLOW);
-  cprintf("%49sFONT EDITOR VER 4.0", "");
+  // The version line ends in column 68 of the innermost window, where it always ended, so
+  // that it stays clear of the window's last column (writing that cell would scroll the
+  // window) whatever the version's length: a longer version starts further left.
+  constexpr std::size_t kVersionLineEnd = 68;
+  const std::string line = std::string("FONT EDITOR VER ") + oruvel::kVersion;
+  static_assert(sizeof "FONT EDITOR VER " - 1 + sizeof oruvel::kVersion - 1 <= kVersionLineEnd,
+                "the version must fit the title screen's window");
+  cputs((std::string(kVersionLineEnd - line.size(), ' ') + line).c_str());
   if (getch() == 0) getch();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glyphtext/convert.h"
+#include "oruvel/version.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr char kHelp[] =
     "                    write to FILE (replaced only when the whole result is written)\n"
     "                    instead of standard output\n"
     "  --help            show this help and exit\n"
+    "  --version         print the version and exit\n"
     "\n"
     "A character with no glyph code, or a glyph code with no Unicode (a lone part of a\n"
     "two-cell letter), is reported as FILE:LINE:COLUMN and nothing is written; columns count\n"
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
     }
+    if (a == "--version") return oruvel::PrintVersion("tamilconv");
     if (a == "--to-unicode" || a == "--to-document") {
       const Direction d = a == "--to-unicode" ? Direction::to_unicode : Direction::to_document;
       if (direction != Direction::none && direction != d) {

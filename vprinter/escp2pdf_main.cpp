@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "escp.h"
+#include "oruvel/version.h"
 #include "render.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "                          (default: the paper's length); the printout's ESC C may change it\n"
     "  --verbose               tell what the printer did (pages, commands, skipped, clipped)\n"
     "  --help                  show this and exit\n"
+    "  --version               print the version and exit\n"
     "\n"
     "The PDF keeps each page's dots as a 1-bit image at 360 dpi.\n"
     "Exit status: 0 done, 1 input unreadable or output not written, 2 bad command line.\n";
@@ -113,6 +115,8 @@ std::optional<int> Parse(int argc, char** argv, Options* o) {
     } else if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      return oruvel::PrintVersion("escp2pdf");
     } else if (arg == "--verbose") {
       o->verbose = true;
     } else if (arg == "-o") {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/backend.h"
+#include "core/dosfs.h"
 #include "core/ending.h"
 #include "core/keyscript.h"
 #include "core/machine.h"
@@ -17,6 +19,7 @@
 #include "core/printer.h"
 #include "core/speaker.h"
 #include "headless/headless.h"
+#include "oruvel/version.h"
 #include "platform/program.h"
 #ifdef ORUVEL_WEB
 #include "web/web_backend.h"
@@ -69,16 +72,27 @@ std::unique_ptr<platform::Backend> start_headless(const platform::Options& o) {
 int main(int argc, char** argv) {
   platform::set_this_program(kProgram);
   program_name = kProgram.name;
-  auto parsed = platform::parse_options(argc, argv);
+  auto parsed = platform::parse_options(argc, argv, kProgram);
   if (!parsed.error.empty()) fail(parsed.error);
-  const platform::Options& o = parsed.options;
+  platform::Options& o = parsed.options;
   if (o.help) {
-    std::fputs(platform::options_help(program_name).c_str(), stdout);
-    return 0;
+    std::fputs(platform::options_help(kProgram).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  if (o.version) {
-    std::printf("%s (Oruvel) 0.1.0\n", program_name);
-    return 0;
+  if (o.version) return oruvel::PrintVersion(program_name);
+  if (!o.document.empty()) {
+    // The program works in the document's directory, where a file manager or a shell found
+    // it: its file list, its saves and its printouts are there, and its DOS names are the
+    // names of that directory. The options still name what they named where the command
+    // was given, and the DOS layer and the printer take the new directory as the one they
+    // started in.
+    std::error_code no_cwd;
+    const std::filesystem::path cwd = std::filesystem::current_path(no_cwd);
+    if (!no_cwd) platform::anchor_paths(&o, cwd.string());
+    const std::string error = platform::enter_document_directory(o.document);
+    if (!error.empty()) fail(error);
+    platform::dosfs_reset();
+    platform::printer_reset();
   }
 
   platform::BackendKind kind = o.backend;

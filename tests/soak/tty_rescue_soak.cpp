@@ -480,9 +480,9 @@ TEST_P(TerminalRescueSoak, TheRecoveryFileIsTheDocumentOnTheLastScreen) {
   TerminalRun term;
   ASSERT_TRUE(term.start(dir, dir + "/err.txt"));
   // From the first picture to the document.
-  ASSERT_TRUE(term.wait_for("Version 4.21")) << "no first picture";
+  ASSERT_TRUE(term.wait_for("Press any key")) << "no first picture";
   term.send("\r");
-  ASSERT_TRUE(term.wait_for("Version 4.21", false)) << "the first picture stays";
+  ASSERT_TRUE(term.wait_for("Press any key", false)) << "the first picture stays";
   ASSERT_TRUE(term.settle());
   term.send("\r");  // the title screen takes it after its first note
   ASSERT_TRUE(term.wait_for("J  = ")) << "no keyboard chart";

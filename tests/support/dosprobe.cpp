@@ -116,7 +116,16 @@ void graphics_click() {
 
 }  // namespace
 
-const platform::ProgramInfo kProgram = {"dosprobe", "oruvel-dosprobe", "dosprobe", false};
+// The harness's program takes every option, so that the runner's own cases can try each.
+const platform::ProgramInfo kProgram = {
+    .name = "dosprobe",
+    .desktop_id = "oruvel-dosprobe",
+    .window_title = "dosprobe",
+    .takes_document = false,
+    .about = "dosprobe, the end-to-end harness's own test program.\n",
+    .uses = platform::kUsesSpeaker | platform::kUsesClipboard | platform::kUsesPrinter |
+            platform::kUsesPrinterPort | platform::kUsesDrives,
+};
 
 int dos_main() {
   textattr(YELLOW | BLUE << 4);

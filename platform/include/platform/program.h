@@ -10,17 +10,39 @@ int dos_main();
 
 namespace platform {
 
+// The parts of the machine that have options of their own, for ProgramInfo::uses: a program
+// is offered (and --help lists) only the options of the parts it uses, so that no option is
+// taken that would do nothing. The screen, the keyboard, the headless run's options and the
+// installed data (--data-dir) belong to every program.
+constexpr unsigned kUsesSpeaker = 1u << 0;      // --speaker-log
+constexpr unsigned kUsesClipboard = 1u << 1;    // --clipboard
+constexpr unsigned kUsesPrinter = 1u << 2;      // --printer
+constexpr unsigned kUsesPrinterPort = 1u << 3;  // --printer-status: it reads the port's status
+constexpr unsigned kUsesDrives = 1u << 4;       // --drive: it opens names the user types
+
 // What the platform tells and shows of the program around it: the command that --help and
 // --version name, the desktop's name for it (its desktop entry oruvel-NAME.desktop, the class
-// of its window and its icon), the title of its window, and whether a file named on the
-// command line is a document for it to open. Each program defines kProgram once, beside its
-// dos_main.
+// of its window and its icon), the title of its window, whether a file named on the command
+// line is a document for it to open, what --help says of it, and which options it takes.
+// Each program defines kProgram once, beside its dos_main.
 struct ProgramInfo {
   const char* name;          // the command: "wordproc"
   const char* desktop_id;    // desktop entry, window class and icon name: "oruvel-wordproc"
   const char* window_title;  // the window's title when no document is named in it
   bool takes_document;       // `PROGRAM FILE` opens FILE; else a file operand is refused
+  // What --help says between its usage line and the options: what the program is and, for
+  // one that takes a document, what FILE does. Lines of at most 79 columns, each ending in
+  // "\n"; the manual page's description is made from it (man/genman.sh).
+  const char* about;
+  unsigned uses;  // the kUses... above, or-ed together
 };
+
+// The document named on the command line (`PROGRAM FILE`, for a program that takes one):
+// FILE's last name. The platform made FILE's directory the current one before the program
+// started, so the name is the file's name there, as a DOS name of the current directory;
+// its bytes are kept as they are (they may be UTF-8, or glyph codes). Empty when no FILE
+// was named. The program checks the name as it checks a name typed by the user.
+const std::string& named_document();
 
 }  // namespace platform
 

@@ -22,6 +22,7 @@
 #include "editor_fixture.h"
 #include "editor_keys.h"
 #include "file_texts.h"
+#include "menu_texts.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
 #include "search.h"
@@ -177,6 +178,57 @@ TEST_F(Files, AFileTooLongForTheLineCountersIsRefused) {
   EXPECT_STREQ(FileName, kJt.c_str()) << "saving must not write the empty document over it";
   EXPECT_EQ(name_field(), padded_name(kJt));
   EXPECT_EQ(editor_invariants(), "");
+}
+
+// `wordproc FILE`: the name from the command line stands where a name typed into the list
+// stands, and the list is not shown; a name the list could not have taken is refused with a
+// box that shows it, and then the list is.
+TEST_F(Files, ADocumentNamedOnTheCommandLineOpensInPlaceOfTheList) {
+  write_file("LETTER.TXT", "one\r\ntwo");
+  write_file("c", "a file that c:LETTER must not reach");
+  const std::string longest(19, 'n');
+  // clang-format off
+  const struct { std::string name; const char* refused_with; } cases[] = {
+      {"LETTER.TXT",                nullptr},
+      {"NEW.TXT",                   nullptr},            // no such file: a new document
+      {longest,                     nullptr},            // as long as the list takes
+      {kPtm + ".txt",               nullptr},            // bytes above 127 kept
+      {longest + "n",               kNameTooLongLine},   // never cut to fit
+      {"a\\b",                     kBadFileNameLine},   // DOS would read a directory a
+      {"c:LETTER",                  kBadFileNameLine},   // ... or drive C:
+      {" LETTER",                   kBadFileNameLine},   // names IsValidFileName refuses
+      {"what?",                     kBadFileNameLine},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_editor({});
+    set_file_name(kDefaultFileName);
+    const KeyRun run =
+        run_keys(c.refused_with ? "Esc Esc" : "", [&] { EXPECT_EQ(OpenFile(c.name.c_str()), 1); });
+    expect_exact_keys(run);
+    EXPECT_EQ(editor_invariants(), "");
+    if (!c.refused_with) {
+      EXPECT_TRUE(run.at_read.empty()) << "no list, no question";
+      EXPECT_EQ(FileName, c.name);
+      EXPECT_EQ(document_lines(), c.name == "LETTER.TXT" ? (Lines{"one", "two"}) : Lines{});
+      continue;
+    }
+    ASSERT_EQ(run.at_read.size(), 2u);
+    EXPECT_TRUE(run.at_read[0].shows(c.refused_with));
+    EXPECT_TRUE(run.at_read[0].shows(c.name)) << "the box shows the name refused";
+    EXPECT_TRUE(run.at_read[1].shows(kListFilesPrompt)) << "then the list asks for a name";
+    EXPECT_STREQ(FileName, kDefaultFileName) << "the list's empty entry: the unnamed document";
+    EXPECT_TRUE(document_lines().empty());
+  }
+  EXPECT_FALSE(read_file("NEW.TXT")) << "opening creates nothing";
+  EXPECT_EQ(read_file("c"), "a file that c:LETTER must not reach");
+  // A null or empty name is no name: the list is shown.
+  start_editor({});
+  const KeyRun run = run_keys("Esc", [] { OpenFile(""); });
+  expect_exact_keys(run);
+  ASSERT_EQ(run.at_read.size(), 1u);
+  EXPECT_TRUE(run.at_read[0].shows(kListFilesPrompt));
 }
 
 TEST_F(Files, F9WithAnEmptyEntrySavesUnderTheCurrentName) {
@@ -380,6 +432,8 @@ TEST(FileTexts, EveryTextReadsAsItsTamil) {
       {"save failed", kSaveFailedLine, "கோப்பைச் சேமிக்க முடியவில்லை", 0},
       {"still in memory", kStillInMemoryLine, "ஆவணம் நினைவகத்தில் உள்ளது", 0},
       {"too many lines", kTooManyLinesLine, "ஆவணத்தில் 32767 வரிகளுக்கு மேல் இடமில்லை", 0},
+      {"name too long", kNameTooLongLine, "இந்தப் பெயர் மிக நீளமானது", 0},
+      {"name limit", kNameLimitLine, "பெயரில் 19 எழுத்துகள் வரை", 0},
       {"press Esc", kPressEscLine, "தொடர Esc அழுத்தவும்", 0},
   };
   // clang-format on
@@ -393,6 +447,8 @@ TEST(FileTexts, EveryTextReadsAsItsTamil) {
   // The search label's nine glyph codes and a blank, then the search text: with the longest
   // text (19 bytes) it takes exactly the 29 cells that the frame's edge is restored over.
   EXPECT_EQ(std::strlen(kSearchLabel) + 19, 29u);
+  // The limit the box tells is the one the file name holds.
+  EXPECT_EQ(sizeof FileName - 1, 19u);
   // The list's entry at (40, 2), 20 bytes wide, must leave room for its shadow on the screen.
   EXPECT_LE(40 + std::strlen(kListFilesPrompt) + 20 + 5 + 2, 79u);
 }

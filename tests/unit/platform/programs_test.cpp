@@ -1,0 +1,66 @@
+// The programs and tools that ship, run as commands: one version everywhere, the project's
+// (PROJECT_VERSION from CMake, handed to this test by the build), and each --help listing
+// what that program takes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+Ran run(const std::string& command) {
+  Ran r;
+  std::FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = ::pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// clang-format off
+const struct { const char* name; const char* path; } kPrograms[] = {
+    {"wordproc",  WORDPROC_PATH},
+    {"fontedit",  FONTEDIT_PATH},
+    {"escp2pdf",  ESCP2PDF_PATH},
+    {"tamilconv", TAMILCONV_PATH},
+};
+// clang-format on
+
+TEST(Programs, EveryOneShowsTheProjectsVersion) {
+  for (const auto& p : kPrograms) {
+    const Ran r = run(std::string("'") + p.path + "' --version");
+    EXPECT_EQ(r.status, 0) << p.name;
+    EXPECT_EQ(r.out, std::string(p.name) + " (Oruvel) " + PROJECT_VERSION + "\n");
+    const Ran help = run(std::string("'") + p.path + "' --help");
+    EXPECT_EQ(help.status, 0) << p.name;
+    EXPECT_NE(help.out.find("\n  --version  "), std::string::npos)
+        << p.name << "'s --help lists --version";
+  }
+}
+
+TEST(Programs, EachHelpListsWhatThatProgramTakes) {
+  const Ran wordproc = run(std::string("'") + WORDPROC_PATH + "' --help");
+  EXPECT_EQ(wordproc.out.rfind("usage: wordproc [options] [FILE]\n", 0), 0u) << wordproc.out;
+  for (const char* option : {"--clipboard=", "--printer-status=", "--speaker-log=", "--drive="})
+    EXPECT_NE(wordproc.out.find(option), std::string::npos) << option;
+  // fontedit has no clipboard, never asks the printer port's status and opens no document
+  // named on its command line.
+  const Ran fontedit = run(std::string("'") + FONTEDIT_PATH + "' --help");
+  EXPECT_EQ(fontedit.out.rfind("usage: fontedit [options]\n", 0), 0u) << fontedit.out;
+  for (const char* option : {"--clipboard", "--printer-status"})
+    EXPECT_EQ(fontedit.out.find(option), std::string::npos) << option;
+  for (const char* option : {"--speaker-log=", "--printer=", "--drive=", "--data-dir="})
+    EXPECT_NE(fontedit.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(run(std::string("'") + FONTEDIT_PATH + "' --clipboard=c --version").status, 2);
+}
+
+}  // namespace
