@@ -146,6 +146,8 @@ void ShowFileName() {
   const std::size_t used = std::strlen(FileName);
   std::memcpy(field, FileName, used < kNameCells ? used : kNameCells);
   dwritestr(kNameColumn, 0, field);
+  // The window's title names the document too, whole where the field has room for 11 cells.
+  platform::set_document_title(FileName);
 }
 
 char* ListFiles() {

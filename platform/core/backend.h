@@ -48,6 +48,10 @@ class Backend {
     (void)what;
   }
 
+  // The title of the program's window changed (UTF-8, as the core composes it: core/desktop.h).
+  // A back end with a title bar or a browser tab puts it up; the others have none.
+  virtual void show_title(const std::string& utf8) { (void)utf8; }
+
   // The process is ending (the program returned or called exit, or the headless run used
   // up its key script): write what must be written and restore the host. Called once.
   virtual void shutdown() = 0;

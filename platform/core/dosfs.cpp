@@ -145,18 +145,6 @@ std::vector<std::string> normalise_relative(const std::vector<std::string>& name
   return out;
 }
 
-std::string exe_data_dir() {
-  std::string exe(4096, '\0');
-  ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "/usr/share/oruvel";  // no /proc: the usual installed place
-  exe.resize(static_cast<std::size_t>(n));
-  std::size_t slash = exe.rfind('/');
-  std::string bin_dir = slash == std::string::npos ? std::string() : exe.substr(0, slash);
-  slash = bin_dir.rfind('/');
-  std::string prefix = slash == std::string::npos ? std::string() : bin_dir.substr(0, slash);
-  return prefix + "/share/oruvel";
-}
-
 // The last name written in a DOS path (after its last separator or drive prefix).
 std::string last_given_name(const char* path) {
   std::string s = path ? path : "";
@@ -168,10 +156,21 @@ std::string last_given_name(const char* path) {
 
 }  // namespace
 
+std::string install_prefix() {
+  std::string exe(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+  if (n <= 0) return "/usr";  // no /proc: the usual installed place
+  exe.resize(static_cast<std::size_t>(n));
+  std::size_t slash = exe.rfind('/');
+  std::string bin_dir = slash == std::string::npos ? std::string() : exe.substr(0, slash);
+  slash = bin_dir.rfind('/');
+  return slash == std::string::npos ? std::string() : bin_dir.substr(0, slash);
+}
+
 std::string dos_data_dir() {
   const std::string& configured = config().data_dir;
   if (!configured.empty()) return absolute_host(configured);
-  return exe_data_dir();
+  return install_prefix() + "/share/oruvel";
 }
 
 ResolvedPath resolve_dos_path(const char* path) {

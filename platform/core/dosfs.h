@@ -58,6 +58,11 @@ bool dos_wildcard_match(const std::string& pattern, const std::string& name);
 // The data directory that "\oruvel\" stands for, as described above.
 std::string dos_data_dir();
 
+// Where the program is installed: the directory above the executable's own (/usr for
+// /usr/bin/wordproc, the build tree for build/debug/bin/wordproc), whose share/ holds what
+// ships with it; /usr when the executable cannot be found.
+std::string install_prefix();
+
 // Back to the state at start-up: C: current, every mapped drive at its root, and the
 // directory that relative drive roots are taken against re-read from the host's current
 // directory. Tests call it after changing into their own directory.

@@ -15,8 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/desktop.h"
 #include "core/ending.h"
 #include "core/machine.h"
+#include "core/options.h"
 #include "core/screen_image.h"
 #include "core/screen_snapshot.h"
 #include "sdl/sdl_keys.h"
@@ -35,6 +37,10 @@ constexpr float kRampMs = 3.0f;          // fade in and out, so that tones start
 constexpr int kAudioIdleMs = 3000;       // silence this long closes the audio device
 constexpr int kPumpMs = 5;               // a polling program sees new input this often
 constexpr int kIdlePollMs = 100;         // polling this long with nothing arriving is idling
+// The window's icon: one of the sizes the desktop entry's icon is installed in, the size
+// window managers draw in title bars and task switchers. Its pixels are the font's enlarged
+// by a whole factor, which stay sharp only at the size they were drawn for.
+constexpr int kWindowIconSize = 48;
 
 // The speaker as the audio callback sees it. The main thread writes freq_hz; the callback
 // keeps the phase and the fade.
@@ -87,6 +93,11 @@ class SdlBackend : public Backend {
   bool has_graphics() override { return true; }
   bool has_mouse() override { return true; }
   void shutdown() override { close(); }
+  void show_title(const std::string& utf8) override {
+    // Nothing goes through a connection that is lost, or to a window that is gone.
+    if (window_ != nullptr && !x11_display_lost() && !x11_window_gone())
+      SDL_SetWindowTitle(window_, utf8.c_str());
+  }
   // The desktop's clipboard. On X11 the text is offered from this window while it lives;
   // a clipboard manager keeps it after the program has ended.
   bool clipboard_put(const std::string& utf8) override {
@@ -112,6 +123,8 @@ class SdlBackend : public Backend {
   void mouse_state(int window_x, int window_y, Uint32 sdl_buttons);
   // Renders and presents when the picture changed (or force), no more than once a frame.
   void present_if_changed(bool force);
+  // Gives the window the program's icon, when it can be read.
+  void set_icon();
   // Opens the audio device for the first tone after a silence; false when there is none.
   bool open_audio();
   bool cursor_blinks() const {
@@ -174,7 +187,16 @@ bool SdlBackend::open(std::string* error) {
   if (std::getenv("WAYLAND_DISPLAY") == nullptr)
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
 #endif
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The desktop finds the window's desktop entry (its StartupWMClass) and icon by the
+  // window's class (X11) or app id (Wayland). SDL takes both from this variable when its video
+  // starts, else from the executable's name, which a renamed or wrapped binary changes; a
+  // class the user chose in the environment stays. Set only for SDL_Init, so that no
+  // program this one starts (a print command) inherits it.
+  const bool set_class = std::getenv("SDL_VIDEO_X11_WMCLASS") == nullptr;
+  if (set_class) ::setenv("SDL_VIDEO_X11_WMCLASS", this_program().desktop_id, 0);
+  const int init = SDL_Init(SDL_INIT_VIDEO);
+  if (set_class) ::unsetenv("SDL_VIDEO_X11_WMCLASS");
+  if (init != 0) {
     *error = std::string("cannot open a window (") + SDL_GetError() +
              "); use --backend=tty in a terminal, or --backend=headless";
     return false;
@@ -197,12 +219,14 @@ bool SdlBackend::open(std::string* error) {
       usable.h >= 2 * kGraphicsHeight + 40) {
     scale = 2;
   }
-  window_ = SDL_CreateWindow("Oruvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kGraphicsWidth * scale, kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, kGraphicsWidth * scale,
+                             kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  set_icon();
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 2, kGraphicsHeight / 2);
   if (SDL_GetWindowSurface(window_) == nullptr) {
     *error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -268,6 +292,19 @@ void SdlBackend::stop_waker(bool join) {
 void SdlBackend::end_if_window_lost() {
   if (x11_display_lost()) end_unasked(EndCause::display_lost);
   if (x11_window_gone()) end_unasked(EndCause::window_destroyed);
+}
+
+// The picture the desktop shows for the program's entry, so that the window and its menu
+// entry look the same. Without it (a build tree whose icons were not drawn, a program
+// copied elsewhere) the window keeps the desktop's default icon.
+void SdlBackend::set_icon() {
+  IconImage icon = read_icon(program_icon_path(kWindowIconSize));
+  if (icon.argb.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 // The device is open only while the speaker is in use: an open device, even paused, keeps

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/desktop.h"
 #include "core/host_names.h"
 #include "core/machine.h"
 #include "core/screen_image.h"
@@ -54,6 +55,9 @@ EM_JS(void, oruvel_js_offer_file, (const char* path), { Module.oruvel.offerFile(
 
 // Something the user must know that the program has no screen for.
 EM_JS(void, oruvel_js_problem, (const char* text), { Module.oruvel.problem(UTF8ToString(text)); });
+
+// The tab's title: the program's, and the document's name once there is one.
+EM_JS(void, oruvel_js_title, (const char* utf8), { document.title = UTF8ToString(utf8); });
 
 // The program has ended: the page says so.
 EM_JS(void, oruvel_js_ended, (), { Module.oruvel.ended(); });
@@ -102,6 +106,7 @@ class WebBackend : public Backend {
     if (written) oruvel_js_offer_file(what.c_str());
     else oruvel_js_problem(what.c_str());
   }
+  void show_title(const std::string& utf8) override { oruvel_js_title(utf8.c_str()); }
 
   // From the event handlers.
   void key(const EmscriptenKeyboardEvent& e, bool* prevent);
@@ -150,6 +155,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 void WebBackend::start() {
   the_web_backend = this;
+  show_title(window_title());
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_key);
   emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, on_mouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_mouse);
@@ -332,10 +338,7 @@ std::unique_ptr<Backend> make_web_backend(std::string* error) {
 // glyph codes, which the user's computer knows as Tamil text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* oruvel_web_shown_name(const char* host_name) {
   static std::string shown;
-  glyphtext::ConvertOptions options;
-  options.replacement = "_";
-  std::vector<glyphtext::ConvertProblem> problems;
-  glyphtext::document_to_unicode(platform::dos_spelling(host_name), options, &shown, &problems);
+  shown = platform::unicode_name(platform::dos_spelling(host_name));
   return shown.c_str();
 }
 

@@ -44,6 +44,11 @@ struct ProgramInfo {
 // was named. The program checks the name as it checks a name typed by the user.
 const std::string& named_document();
 
+// The document the program has open is called dos_name (as the program spells it: glyph
+// codes for Tamil; empty or null for none): the window's title names it in Unicode before
+// the program's own, "NAME - Oruvel Word Processor". Until then it is window_title alone.
+void set_document_title(const char* dos_name);
+
 }  // namespace platform
 
 extern const platform::ProgramInfo kProgram;

@@ -13,7 +13,6 @@
   const fileList = document.getElementById('files');
 
   document.getElementById('to-' + program).className = 'here';
-  document.title = program + ' · Oruvel';
 
   function say(text, problem) {
     messageLine.textContent = text;
