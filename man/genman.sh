@@ -9,7 +9,8 @@
 #   %ABOUT%     the prose between the usage line and the first option, as a paragraph
 #   %OPTIONS%   every option line as a .TP entry, its continuation lines joined; the prose
 #               after the options follows as paragraphs
-# and %VERSION% anywhere stands for VERSION (the page's footer names the release).
+# and %VERSION% anywhere stands for VERSION (the page's footer names the release). Other
+# %PLACEHOLDERS% are left as they are (man/place.cmake fills %DATADIR%).
 # An option line starts with two spaces and a dash; its term ends at the first run of two
 # or more spaces (or the line's end, the description then following on deeper lines).
 set -eu
