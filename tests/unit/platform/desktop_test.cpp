@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,11 +102,14 @@ TEST_F(DocumentTitle, TheBackEndIsToldEachChangeOnce) {
 class Icon : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/oruvel-icon-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "oruvel-icon-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 
   std::string dir_;
 };
@@ -131,8 +134,8 @@ TEST_F(Icon, NoPictureWhenTheFileIsMissingBrokenOrTooLarge) {
   std::fclose(f);
   const std::string huge = dir_ + "/huge.png";
   const int side = platform::kMaxIconSide + 1;
-  ASSERT_TRUE(platform::write_png(huge, std::vector<std::uint32_t>(side, 0xFF000000), side, 1,
-                                  nullptr));
+  ASSERT_TRUE(
+      platform::write_png(huge, std::vector<std::uint32_t>(side, 0xFF000000), side, 1, nullptr));
   for (const std::string& path : {dir_ + "/absent.png", broken, huge, dir_}) {
     SCOPED_TRACE(path);
     const platform::IconImage icon = platform::read_icon(path);
