@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Oruvel on a Debian 12 machine.
 #
-#   ./oruvel.sh run [PLATFORM OPTIONS]   install what is missing, build, start wordproc
+#   ./oruvel.sh run [PLATFORM OPTIONS]   install what is missing, build wordproc (nothing of
+#                                        the tests), start it with the options
 #   ./oruvel.sh fontedit [OPTIONS]       the same for fontedit
 #   ./oruvel.sh web [PORT]               install what is missing, build the programs for the
 #                                        browser and serve them on http://127.0.0.1:PORT/
 #                                        (8080); --build-only builds without serving
-#   ./oruvel.sh test                     install what is missing, build with the sanitizers and
-#                                        warnings as errors, run every test
+#   ./oruvel.sh test [CTEST OPTIONS]     install what is missing, build with the sanitizers and
+#                                        warnings as errors, run every test (or what the
+#                                        options choose: -LE fresh, -R e2e/editor ...)
 #
 # Only Debian packages are installed (apt-get, with sudo when not root); nothing else is
-# downloaded.
+# downloaded. The lists below are all a minimal Debian 12 (debootstrap --variant=minbase)
+# lacks; the test fresh/root (tests/fresh) proves that on every CI run, so a package
+# missing here fails CI even where the machine happens to have it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,14 +27,16 @@ run_packages=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libsdl2-dev
 web_packages=(cmake ninja-build python3 emscripten)
 # And what the tests need besides: (libx11-dev also for the window test's helper; tmux and
 # python3 run the terminal back end's test in a real terminal; xvfb, xdotool, x11-apps and
-# imagemagick run the window's test on a virtual display, and xclip fills and reads its
-# clipboard there; poppler-utils and qpdf check the PDF files of the virtual printer; dpkg-dev
-# and file let cpack work out the Debian package's dependencies, desktop-file-utils checks its
-# desktop entries and groff-base renders its manual pages for their check; chromium runs the
-# browser build's test.)
+# imagemagick run the window's test on a virtual display, xauth lets xvfb-run open that
+# display (only a Recommends of xvfb) and xclip fills and reads its clipboard there;
+# poppler-utils and qpdf check the PDF files of the virtual printer; dpkg-dev and file let
+# cpack work out the Debian package's dependencies, desktop-file-utils checks its desktop
+# entries, groff-base renders its manual pages for their check and lintian checks the package
+# as Debian would; chromium runs the browser build's test; debootstrap makes the clean Debian
+# root of the fresh test and git clones the checkout into it.)
 test_packages=("${run_packages[@]}" "${web_packages[@]}" libgtest-dev libgmock-dev
-               libbenchmark-dev tmux xvfb xdotool x11-apps imagemagick poppler-utils qpdf dpkg-dev
-               file desktop-file-utils groff-base xclip chromium)
+               libbenchmark-dev tmux xvfb xauth xdotool x11-apps imagemagick poppler-utils qpdf
+               dpkg-dev file desktop-file-utils groff-base lintian xclip chromium debootstrap git)
 
 install_missing() {
   local missing=()
@@ -45,10 +51,15 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build PRESET TARGET [CMAKE OPTION...]: configures and builds a preset, only TARGET unless it
+# is "". Of CMake's report only what is missing is shown: a back end not built or a test not
+# registered, which on a machine set up by this script means one of the lists above lacks a
+# package.
 build() {
-  local preset=$1
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  local preset=$1 target=$2
+  shift 2
+  cmake --preset "$preset" "$@" | { grep -E 'not (found|built|registered)' || true; }
+  cmake --build --preset "$preset" ${target:+--target "$target"}
 }
 
 # The browser build into build/web; the page is build/web/site.
@@ -67,9 +78,12 @@ command=${1:-run}
 case "$command" in
   run | fontedit)
     install_missing "${run_packages[@]}"
-    build release
     program=wordproc
     [ "$command" = fontedit ] && program=fontedit
+    # The release preset leaves the tests out, and only the program started is built (with
+    # the shipped data it reads, a dependency of each program); `cmake --build build/release`
+    # builds the rest that installing and packaging take.
+    build release "$program"
     exec "build/release/bin/$program" "$@"
     ;;
   web)
@@ -81,12 +95,12 @@ case "$command" in
   test)
     install_missing "${test_packages[@]}"
     build_web
-    cmake --preset ci -DORUVEL_WEB_SITE="$PWD/build/web/site" >/dev/null
-    cmake --build --preset ci
-    ctest --preset ci
+    build ci "" -DORUVEL_WEB_SITE="$PWD/build/web/site"
+    ctest --preset ci "$@"
     ;;
   *)
-    echo "usage: $0 run|fontedit|web [PORT|--build-only]|test [options]" >&2
+    echo "usage: $0 run|fontedit [PLATFORM OPTIONS] | web [PORT|--build-only]" \
+         "| test [CTEST OPTIONS]" >&2
     exit 2
     ;;
 esac
