@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // appicon: draws the programs' desktop icons from the Tamil screen font, so that the icon is
 // the programs' own letter and nothing drawn elsewhere.
 //

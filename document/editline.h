@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line buffer: one line of text while it is edited, with every change echoed on the text
 // screen at the console cursor.
 //

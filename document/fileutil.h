@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document in memory and on disk: a doubly linked list of lines with a cursor, the
 // current line, on which almost every operation acts; and the document file, the line texts
 // joined by CR LF with nothing before, between or after them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HighLite: the marks of the one block of whole lines the user can mark (lines y1 ... y2 - 1),
 // painted on the screen by their background and handed to the block copy.
 #pragma once

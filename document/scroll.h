@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TextInfo: the editor's counters of where the cursor stands. The document does not know
 // line numbers, so these are the editor's only record of the current line's number, the
 // number of lines and the page shown in the status row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's clipboard in the editor: Ctrl-Ins copies, a paste (Shift-Ins, a terminal's
 // own paste) types. The document keeps glyph codes; the clipboard holds Unicode text, so
 // that what is copied reads as Tamil in any other program and Tamil from anywhere pastes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clipboard_texts.h"
 
 // Bytes from tools/tamil2glyphs.py; the Unicode of each is in clipboard_texts.h, and the

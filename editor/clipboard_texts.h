@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil texts of the desktop clipboard's message boxes: glyph codes of the screen font
 // (what each code draws: data/tamil-glyphs.tsv). Each comment gives the Unicode text the
 // bytes spell and their width in cells (one a byte); tools/tamil2glyphs.py turns such a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_texts.h"
 
 // Bytes from tools/tamil2glyphs.py, which matches each text against data/tamil-glyphs.tsv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil texts of the search, replace, block copy and file commands: prompts, the search
 // label and the lines of their message boxes, in the glyph codes of the screen font (what
 // each code draws: data/tamil-glyphs.tsv). Each comment gives the Unicode text the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file commands. Loading and saving go through the document's own reader and writer
 // (fileutil): a save replaces the file only when every byte reached the disk, so a failed
 // save leaves both the old file and the document in memory as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands that move a document between the editor and the disk: choosing and loading
 // it (at start-up and on F2), saving it under its name (always when the editor is left) or
 // under a new one (F9), and inserting another document file at the cursor (Alt-N).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line operations: splitting, wrapping, joining and deleting lines, moving between lines
 // and paging. Each keeps the document, the line buffer, the counters and the text window in
 // step; the window is changed by scrolling and by inserting and deleting console rows, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print_texts.h"
 
 // Bytes from tools/tamil2glyphs.py; the Unicode of each line is in print_texts.h, and the

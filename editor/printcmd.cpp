@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printcmd.h"
 
 #include "editor_state.h"

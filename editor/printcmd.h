@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print command (F8, the File menu's print entry, and the offer when the editor is left):
 // the question, the printer's state, the parameter dialog and the copies of the document.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What keeps the document from being lost: whether it holds changes that its file does not,
 // and the recovery file, a copy of the document beside it that survives a sudden end.
 //

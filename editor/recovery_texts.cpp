@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recovery_texts.h"
 
 // Bytes from tools/tamil2glyphs.py; the Unicode of each is in recovery_texts.h, and the

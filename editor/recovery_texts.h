@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil texts of opening a document that cannot be read or that the reader changed, of
 // the recovery file, and of a save that fails at leaving: glyph codes of the screen font
 // (what each code draws: data/tamil-glyphs.tsv). Each comment gives the Unicode text the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search, replace and block copy. The scans walk the document with its own cursor moves, one
 // line down at a time (CursorDown), so that a scan over the whole document is linear in its
 // length; nothing here looks a line up by its number.

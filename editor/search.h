@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's operations on more than one line: find (F6, Alt-F5), find and replace
 // (Alt-F6), copy the marked block (F5), and TextCopy, the one step that the block copy and
 // the file insertion (Alt-N) share.

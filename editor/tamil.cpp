@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wordproc's start-up and editing loop: every key goes from the keyboard through here into
 // the line buffer, the document, the counters and the screen.
 #include "tamil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wordproc: the editor's globals, its start-up and editing loop, and the line operations.
 //
 // The editor is line based: the document File is a list of lines, and exactly one of them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "texts.h"
 
 // Glyph codes are written as \x escapes; "" splits a literal where an escape would

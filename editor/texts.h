@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's own texts: the captions of its fixed rows, the labels and the default file
 // name, in the Tamil glyph codes of the screen font (what each code draws:
 // data/tamil-glyphs.tsv), and the picture of the first screen in the standard character set.

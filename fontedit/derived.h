@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storing the edit grid back into the font, and the font files fontedit writes as it ends:
 // the edited font under its name, its italic form as "Italics.tfn" and its enlarged form as
 // "Enlarge.tfn". The italic and enlarged glyphs are derive.h's, the same rules that made the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontedit's dialogue: the prompts in text mode between the editing in graphics, from
 // loading a font to saving it and its derived fonts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontedit: the printer-font editor.
 #include "dialogue.h"
 #include "platform/program.h"

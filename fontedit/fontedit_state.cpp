@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontedit_state.h"
 
 PrnCharInfo It[256];

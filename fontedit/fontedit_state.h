@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontedit's program-wide state: the font being edited is print/'s Ch (prnfont.h); here are
 // the work font of the derived fonts, the two glyph grids, the glyph being edited and the
 // text fields of the dialogue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph grid of the editor: the 50 x 48 cells drawn enlarged in graphics, painted with
 // the pen or the eraser under the mouse, with the glyph at actual size beside it; and the
 // history of strokes that undo and redo walk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening display: glyphs of font 3 drawn at actual size in random colours all over the
 // graphics screen, to the first notes of a tune (read with the notes format of toolkit/notes.h,
 // as the Songs menu reads it), until a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontedit's text screens: the title with its banner, and the closing box of what the
 // program is and where to turn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test printing on the 24-pin printer: one glyph with its code beside it, or the whole font,
 // each glyph as its own unit of both head passes from the left margin.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "glyphtext/glyphtext.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tamilconv: the programs' documents to UTF-8 text and back (see --help).
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes a manual page from a program's own --help and a hand-written page template, so the
 # page's synopsis and options are always the ones the program prints.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Puts a manual page where it is read: each %DATADIR% becomes the data directory that the
 # programs use there (the build tree's or the installed one, so that a page never names a
 # place its program does not look in), and the page is compressed as Debian's policy asks of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The File and Edit pull-down menus of wordproc's main menu bar (entries 0 and 1 of the
 // menu table p, menu_man.h). Their names are the system's own; File is also the name of the
 // editor's document object, so this header must not meet the editor's headers in one source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screens. The keyboard chart is not a picture of the layout but a question to the
 // composition engine: every key cell and every sample syllable is what write_tamil_chars
 // gives for those keys, so the chart cannot disagree with the keyboard.

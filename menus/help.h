@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screens of wordproc: the Help menu of the main menu bar, the keyboard chart (also
 // shown at start-up and on F1), the list of the print commands that can be written into the
 // text, and the contact screen shown when the program has ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help_texts.h"
 
 // The glyph codes were found by longest match over data/tamil-syllables.tsv and

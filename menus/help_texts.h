@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the help screens: the Help menu, the keyboard chart, the list of print
 // commands and the contact screen. Tamil texts are zero-terminated strings of the glyph codes
 // of the screen font (what each code draws: data/tamil-glyphs.tsv); the comment on each gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_man.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wordproc's dialogs and small file commands: the table that binds the pull-down menus to
 // the main menu bar, message and question boxes, the Tamil and English text entries, the
 // directory listing, and changing directory and drive, renaming and deleting files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_texts.h"
 
 // Glyph codes are written as \x escapes, syllable by syllable as the keyboard composes them

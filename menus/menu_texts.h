@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil texts of the File and Edit menus, the message and question boxes, the text
 // entries and the directory commands: glyph codes of the Tamil screen font as the keyboard
 // composes them (what each code draws: data/tamil-glyphs.tsv), English words in them (key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "song_texts.h"
 
 // Glyph codes as \x escapes, syllable by syllable (tools/tamil2glyphs.py gives them); beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil texts of the Songs menu: glyph codes of the Tamil screen font as the keyboard
 // composes them (what each code draws: data/tamil-glyphs.tsv). Each text's Unicode reading
 // and meaning is given beside its bytes in song_texts.cpp; the unit tests read the texts back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes. A notes file is read one line at a time between the notes, as the tune plays, so
 // that a key pressed during a note is seen at once when the note ends.
 #include "songs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Songs menu of wordproc: five tunes played on the speaker while their words appear,
 // syllable by syllable, in a window. Each tune is a notes file of the installed data
 // ("\oruvel\"): one note a line, "FREQUENCY DURATION [FRAGMENT]" in decimal Hz and ms and a

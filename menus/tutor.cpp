@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tutor.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Games menu of wordproc's main menu bar (entry 3 of the menu table) and its typing
 // tutor for the Tamil keyboard: glyphs, each typed by a pair of keys, fall down a window, and
 // the player stops each one by pressing the second key of its pair before it lands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil texts of the Games menu and the typing tutor: glyph codes of the Tamil screen font
 // as the keyboard composes them (what each code draws: data/tamil-glyphs.tsv), the English
 // entries in plain ASCII. Each text's Unicode reading and meaning is given beside its bytes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack (CPACK_PRE_BUILD_SCRIPTS) on the staging directory, the installed files the
 # package is made of, before it packs them: what Debian's own build tools would have done.
 #

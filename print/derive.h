@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The italic and enlarged fonts derived from a font, written once here for fontedit (which
 // derives them every time it ends) and for the tool that makes the fonts that ship.
 #pragma once

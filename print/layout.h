@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line layout and the embedded print commands: measuring a line, justification, centring,
 // margins, borders, underlining, fonts, the overlap of italic glyphs and numbered pages.
 //

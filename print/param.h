@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print parameters every printout is laid out with, reset to their defaults at every
 // print command, and the printer settings file "printer.sys" with the bit-image density.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer fonts: the glyph record as the printer takes it (ready-made 24-pin columns), the
 // font file of 256 records, the one font wordproc holds, and the conversions between a
 // glyph's bitmap and its record that fontedit edits through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer output: the bytes a 24-pin ESC/P printer receives for a line of text, and the
 // primitives the embedded commands print with. Only bit images (ESC *), relative moves
 // (ESC \), feeds in 1/180 inch (ESC J), proportional mode (ESC p) and carriage returns are

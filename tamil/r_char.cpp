@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "r_char.h"
 
 #include "platform/bios.h"

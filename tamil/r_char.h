@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil screen font: the glyph shapes that make the text screen show Tamil. wordproc
 // loads them over part of the display adapter's character set at start-up and puts the
 // standard set back at exit; in between every code 128-185, 189-194, 208-223 and 225-254

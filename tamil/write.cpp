@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tamil keystroke composition. The tables below are the keyboard layout of the system: which
 // key gives which glyph codes alone (Table A), which vowel sign a vowel key adds after a
 // consonant (Table B) and the fused forms of the consonants (Table D). What every code draws

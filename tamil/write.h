@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tamil keystroke composition: every key typed in Tamil mode becomes a short string of glyph
 // codes (0 to 4 bytes) and a shift of 0, -1 or -2, the number of bytes before the cursor that
 // the string replaces. The line buffer (EnterLine::FillBuffer) steps back over those bytes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dirscr.h"
 
 #include "platform/bios.h"

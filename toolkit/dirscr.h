@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The direct screen writer: cells written straight into the colour text page, without the
 // console library and without moving the cursor, for all the screen furniture of both
 // programs (menu bars, boxes, status fields, highlight bars, title screens).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen row drawn as a horizontal bar of captions: the main menu bar of the editor, where
 // the user picks a caption with the arrow keys or a hot letter, and the fixed rows the editor
 // paints the same way (its two top rows, the function-key row, the closing credit line),

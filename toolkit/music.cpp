@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "music.h"
 
 #include "platform/sound.h"

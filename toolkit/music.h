@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-speaker tune of the title and closing screens, and the two short sweeps that
 // dialogues and searches signal with. Everything here waits in the platform's millisecond
 // delay, so a call takes exactly as long as the sound it makes; none of it reads a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes file of the tunes (".not"), shared by wordproc's Songs menu and fontedit's opening
 // display: text lines, each a note "FREQUENCY DURATION [FRAGMENT]" (Hz, milliseconds, and a
 // lyric fragment of at most four bytes without blanks), or an empty line, which breaks the

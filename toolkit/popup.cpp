@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "popup.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one window object of both programs: a pull-down menu sized from its caption, or a plain
 // framed window for dialogues and messages. Either form saves the screen rectangle that its
 // box and shadow cover, and the console state, when it is constructed, and puts both back when

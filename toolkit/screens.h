@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wordproc's title screen, shown with the tune once the Tamil screen font is loaded, and its
 // closing screen, shown with the rest of the tune before the standard character set comes
 // back. Both texts are Tamil glyph codes, so they read right only while that font is loaded.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns Tamil text (UTF-8) into the programs' glyph codes, for writing their Tamil texts.
 
     tools/tamil2glyphs.py 'தேடுகின்றேன்' 'கோப்பு பெயர்'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's own text font: one plain design of ASCII 32-126 drawn for this printer on a
 // grid of 5 columns and 9 rows (7 above the base line, 2 for descenders). The interpreter
 // prints each grid cell as a block of pin dots; see escp.cpp for the sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer's firmware: an ESC/P interpreter for a 24-pin printer that turns the
 // bytes a printer receives into sheets of paper with the dots its pins struck.
 //

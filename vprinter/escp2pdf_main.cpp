@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // escp2pdf: a captured raw printer file (the bytes a 24-pin ESC/P printer would have
 // received) printed on the virtual printer, its pages written as one PDF document and/or as
 // PNG files. Silent on success unless --verbose; a message and a non-zero status otherwise:

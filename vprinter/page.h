@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One sheet of the virtual printer's paper: where the pins struck, on a grid of 1/360 inch
 // both ways. A dot is a position, struck or not: a real head striking the same place twice
 // leaves the same black mark, so nothing here counts strikes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer's paper made visible: a sheet of struck dots rendered as round pin
 // marks into a 1-bit raster, and the two writers built on it, a PDF document per printout
 // (pages added one by one as the interpreter hands them out) and a PNG file per page.

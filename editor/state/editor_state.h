@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wordproc's state, alive for the whole run: the document, the line buffer, the counters,
 // the block marks and the transfer areas, with what the menus share of it (menu_state.h).
 // It lies in a library below both the editor and the menus, so that the two reach it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the menus share with the editor without linking it: the document's name, the menu
 // table, and the editor commands that the menus' entries run. The editor's start-up fills the
 // handlers (and MakeTable the table), so the menus library needs nothing above itself.

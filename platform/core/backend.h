@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one virtual seam of the platform: what a back end (headless, tty, sdl) does. The
 // behaviour of the screen, keyboard, clock and devices lives in the core; a back end only
 // shows the machine's state, delivers host input and keeps time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard and paste keys: what the desktop's clipboard is to a program that only knows
 // PC keys (platform/program.h).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console library and the text page: windows, the cursor, output with wrap and scroll,
 // screen rectangles, and the keyboard as getch and kbhit read it.
 #include <cstdarg>

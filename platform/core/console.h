@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces of the console that the standard streams share with the console library.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA adapter's built-in 8 x 16 character set: the code page 437 shapes that the
 // character generator holds at power-on and after bios_load_builtin_glyphs().
 #pragma once

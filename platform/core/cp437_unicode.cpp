@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/cp437_unicode.h"
 
 namespace platform {

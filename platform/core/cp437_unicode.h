@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each code of the PC's code page 437 character set depicts, as Unicode.
 #pragma once
 

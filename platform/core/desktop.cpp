@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/desktop.h"
 
 #include <string>

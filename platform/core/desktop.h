@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop shows of the program around its screen: the window's (or the page's)
 // title and the window's icon. The title is composed here, once, and the back ends only put
 // it up; the icon is the picture the desktop entry names, read from where it is installed.

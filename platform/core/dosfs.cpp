@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file services over the host file system: DOS paths resolved name by name without
 // regard to case, drives, a current directory per drive, text-mode streams and find
 // first/next. How paths map to the host is told in core/dosfs.h.

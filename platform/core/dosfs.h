@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS file services' internals: the path resolver and the wildcard matcher, pure enough
 // to test from tables, and the reset that tests use between cases.
 //

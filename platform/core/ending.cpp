@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ends that nobody asked for. A signal handler only records the signal and wakes the
 // wait; the rescue (the program's handler writing what must not be lost) runs in ordinary
 // code, in the one wait that every wait of the programs goes through.

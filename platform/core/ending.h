@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the process ends when nobody asked it to (the contract the programs see is in
 // platform/program.h): the end signals, the rescue, the idle moment and the window's close
 // request, which the core's wait and the back ends share.

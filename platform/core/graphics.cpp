@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics library over the machine's 640 x 480 surface of colour numbers. Drawing
 // always goes to the surface, shown or not, so that a program may prepare a picture before
 // it enters graphics mode; only initgraph, closegraph, restorecrtmode and setgraphmode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a DOS name's bytes become a host file name and back. A Linux file system takes names as
 // bytes, glyph codes 128-255 included, so there the two are the same. The browser's file
 // system keeps names as Unicode text, where a byte of 128-255 alone is no text at all and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/keyscript.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: the input of a headless run, parsed into timed items.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC: every piece of state the DOS-shaped interfaces act on, in one place.
 // Back ends read it to show the screen and feed input into it through the functions at the
 // end of this header; the system's code never sees it.

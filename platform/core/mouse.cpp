@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver over the machine's mouse state. The back end delivers positions and
 // buttons (deliver_mouse); the driver only keeps the pointer's hide counter and answers
 // the program's calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's options: parsed from the command line before the program starts, then
 // read by the core and the back ends through config().
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer port: the standard printer stream, its sink, and the BIOS status byte. The
 // sinks and their lifetime are described in core/printer.h.
 #include "core/printer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer port's internals: the sink that the standard printer stream feeds
 // (config().printer), its lifetime, and what the exit path and tests call.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/printer_pages.h"
 
 #include <fcntl.h>

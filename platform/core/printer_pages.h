@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printouts drawn as pages by the virtual printer: the pdf: and png: sinks, and the default
 // sink, a PDF file per printout in the directory the program started in.
 //

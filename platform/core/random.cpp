@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C library's pseudo-random generator as the DOS compilers had it: a 32-bit linear
 // congruential generator whose bits 16-30 are the result, so that a program that never
 // seeds it sees the same sequence on every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen files: the text page as raw bytes (.bin), as UTF-8 text (.txt), or the picture as
 // a window would show it (.png).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the screen into pixels and writes PNG files of it.
 #include "core/screen_image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of the screen as a window shows it: the text page drawn through the
 // character generator, or the graphics surface with the mouse pointer. Screen files
 // (.png) and the SDL back end both draw from here, so that they cannot disagree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen's picture depends on, kept by a back end that shows it, to tell whether a
 // new picture is needed and whether only the cursor's blink changed: the window and the
 // browser page both draw only what changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screen_text.h"
 
 #include "core/cp437_unicode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text page as Unicode text: what the `.txt` screen files hold and what the terminal back
 // end writes. A cell shows its built-in code page 437 glyph unless the program loaded a glyph
 // of its own there; runs of loaded codes 128-255 are the Tamil screen font, read as whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker and the clock. The core decides what sounds (nothing at 18 Hz or less)
 // and logs every change; the back end makes the sound.
 #include "core/speaker.h"

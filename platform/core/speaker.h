@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's log of tone changes (the --speaker-log option).
 #pragma once
 

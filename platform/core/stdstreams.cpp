@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS's standard output and input: teletype output at the cursor over the whole screen,
 // and lines read from the keyboard with echo.
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS: the text cursor's shape and the character generator. Both live in
 // machine().video, where the back ends read them to draw the text page.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless back end: no screen, keys from a key script, virtual time.
 #pragma once
 

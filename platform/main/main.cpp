@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry of both programs: the platform's options are consumed here, the back
 // end is started, and then the program's own dos_main runs.
 #include <sys/stat.h>

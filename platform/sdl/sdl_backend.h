@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sdl back end: a desktop window showing the machine's screen, the keyboard and mouse
 // feeding it, the speaker through SDL audio.
 #pragma once

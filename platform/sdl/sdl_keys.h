@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL key map: what a host key press means to a DOS program. Pure, so that it can be
 // tested from tables without a window.
 #pragma once

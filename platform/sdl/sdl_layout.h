@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the picture sits in the sdl back end's window, and which screen pixel a window
 // position points at. Pure, so that it can be tested without a window.
 #pragma once

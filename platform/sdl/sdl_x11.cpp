@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdl/sdl_x11.h"
 
 #ifdef ORUVEL_HAVE_X11

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X connection under the window, watched where SDL's video driver is X11. Xlib's own
 // answer to a lost connection is to exit from inside whatever call noticed it, and the exit
 // handlers then give the window back through that dead connection, where SDL waits for an

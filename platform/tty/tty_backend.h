@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal back end: the text page drawn in the terminal the program runs in (over ssh
 // too), PC keys decoded from the terminal's escape sequences. No graphics, no mouse, and the
 // speaker is silent. The terminal is put back as it was however the process ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tty/tty_clipboard.h"
 
 namespace platform {

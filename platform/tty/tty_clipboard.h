@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's own clipboard, as the back end sets it: the control sequence that hands a
 // terminal text for its clipboard (OSC 52). Pure: it only makes bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input as PC keys: the bytes a terminal sends for its keys (VT100/xterm escape
 // sequences, the Linux console's variants, Esc-prefixed Meta) turned into what the BIOS
 // keyboard service would have reported for the same keys, and the terminal's bracketed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text page as a terminal shows it, and the bytes that bring a terminal from one such
 // frame to the next. Pure: frames are values, the encoder only returns bytes.
 #pragma once

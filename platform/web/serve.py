@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves the browser build on this machine only: serve.py SITE_DIR [PORT].
 
 The page needs nothing but static files; WebAssembly is served as application/wasm, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web back end: the programs in a browser tab, compiled to WebAssembly. The machine's
 // screen is drawn into the page's canvas, the browser's keyboard and mouse feed it, the
 // speaker sounds through Web Audio, and every wait of the program yields to the browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web back end's key map: what a browser key press (a keydown event) means to a DOS
 // program, and whether the browser must be kept from using the key itself. Pure, so that it
 // builds and is tested natively, without a browser.

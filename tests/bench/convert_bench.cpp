@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting a full document (32,767 lines, the editor's limit) to UTF-8 and back. The goal:
 // more than 50 MB/s each way on one core (bytes of the input per second; measure in a release
 // build).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document at its largest: 32,767 lines (the editor's line counters are 16-bit signed)
 // of 77 bytes (a full line buffer). Opening and saving it must stay well under 100 ms;
 // FindLineNo over every line is the quadratic walk that search and block copy pay for.

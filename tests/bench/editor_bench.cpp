@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's keys on the largest document: 32,767 lines (the line counters are 16-bit
 // signed). Every key of the editing loop must cost far less than a millisecond, whatever the
 // document's size: the line operations touch the lines around the cursor and the rows of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontedit's work as it ends: the italic and the enlarged font derived from a full font and
 // written (MakeItalics, EnlargeFont), and the derivation alone without the files, which are
 // synced to the disk before they replace the old ones; and the pen dragged across the whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing a long document (print_document.h) into a file: printer sink. A document must
 // print well under a second; the bytes per second are the printer bytes made.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print-engine benchmark's document and how it prints, shared by the benchmarks that
 // measure the printout (print_bench) and what the virtual printer makes of it
 // (vprinter_bench): 1,000 full lines of Tamil and English (77 glyph bytes each, in words),

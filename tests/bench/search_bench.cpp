@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scans and the file insertion at the document's largest: 32,767 lines (the editor's
 // line counters are 16-bit signed), a match on every line, one key per stop queued as the
 // keyboard would deliver them. Each runs at two sizes, so that the figures show the cost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal back end writes: the bytes of the frames while a line of Tamil is typed
 // into the editor, key by key, and of a full redraw of the screen that leaves. The rows are
 // written in natural flow with the C library's widths (as in tmux), so a key typed costs the

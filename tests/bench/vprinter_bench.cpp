@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer on the print-engine benchmark's printout (print_document.h): its bytes
 // interpreted into pages, and those pages written as one PDF document (with either filter)
 // and as 180-dpi PNG pages. A page must render well under a second; the figures are pages a

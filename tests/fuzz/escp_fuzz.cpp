@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the virtual printer's interpreter: any bytes as a printer stream. The
 // first bytes choose the sheet, the stated form length and where the stream is cut into
 // writes and page ends; the interpreter must finish, hand out only whole sheets of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes are a key script to the parser: it must answer with items or an error that names
 // a line and column, and never read past its input.
 #include <cstddef>

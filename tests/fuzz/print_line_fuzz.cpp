@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes are a small printout to the print engine: parameters, glyph records and lines.
 // Whatever they are, the printer must get only whole commands whose bit images send the
 // columns they announce, each line must be left as it was, and nothing may be read past a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Release tree the package test makes its package from: configured (again, so that it
 # follows the source and the settings given) and built.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // x11_window: what a desktop does to a window from outside, and what it reads of it, for the
 // window test (the installed xdotool can kill a window's client but neither close nor destroy
 // a window, nor read its class or icon).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak test of wordproc's editor: long runs of random keys, weighted like real editing, over
 // documents of many shapes, with the editor's invariants checked after every key. A run stops
 // at the first broken invariant and reports its seed, the key's index, the keys before it in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random input of the soak tests: keys weighted like real editing, drawn by profiles,
 // and documents of many shapes. The generator is std::mt19937 with its own reduction to a
 // range (the standard distributions differ between libraries), so a seed gives the same keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak test of the rescue under the terminal back end: wordproc runs with --backend=tty in a
 // pseudo-terminal, opens a document of random lines and gets random keys from the soak's
 // mix (key_mix.h), as a terminal sends them; at a random moment, once the screen has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dosprobe: a small DOS program that the end-to-end harness's own cases drive, so that every
 // output the runner compares (screen, dumps, files, printer, speaker, status, errors) has a
 // program that makes it on demand. It uses only the platform's public headers, as the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving the editor of wordproc in tests: a fresh editor on a given document, keys fed
 // straight into the keyboard queue, and a check of the invariants that hold between keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running an editor command that reads its own keys (the search stops, the dialogs' entries
 // and message boxes) on a script of keys, and seeing what the screen showed at each read.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ordinary_user.h"
 
 #include <grp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a piece of a test as an ordinary user, whose permission bits count (root reads and
 // writes whatever the bits say).
 #pragma once

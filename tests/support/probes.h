@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test access to the private state of the document classes, which nothing but the tests
 // needs to see: the classes name these structs as friends.
 #pragma once

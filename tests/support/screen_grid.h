@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that look at the screen and drive the headless back end.
 #pragma once
 

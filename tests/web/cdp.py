@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Chromium driven through the DevTools protocol, with nothing but the Python standard library.
 
 The browser test cannot download a driver, so this is the little of one it needs: a WebSocket

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The parts of tests/web/cdp.py that chromium rarely or never exercises: a server's fragmented
 messages, pings between fragments, every length encoding, the closing handshake, and PNG files
 of each filter type. A server of our own plays the browser's side."""

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes data/tamil-syllables.tsv from the appendix table "every multi-byte keystroke
 # syllable" of the project's glyph design page (tamil-glyphs.md), the source of truth for
 # which byte sequences form one Tamil syllable. Run it again whenever that page changes:

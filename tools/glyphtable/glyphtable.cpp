@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glyphtable: turns the project's two Tamil glyph tables into C++ tables for the platform.
 //
 //   glyphtable GLYPHS.tsv SYLLABLES.tsv OUT.inc

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the tune files of wordproc's Songs menu (data/shipped/*.not) from the songs below.
 
     tools/notes/make_notes.py data/shipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printfont: makes the printer fonts that ship (Font1.TFN regular, Font2.TFN its italic,
 // Font3.TFN its enlargement) and a picture of them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "glyph_blocks.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of the Tamil screen font (data/tamil-font.txt) and of its reference renderings
 // (data/tamil-font-reference.txt): one block per glyph code, a header line and 16 rows of 8
 // pixels. Read by the build's generator (tamilfont) and by the developer tool that renders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tamilfont: turns the text form of the Tamil screen font into the program's glyph table.
 //
 //   tamilfont GLYPHS.tsv FONT.txt OUT.inc              the font (new_char's records)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cell_text.h"
 
 #include <cstdio>

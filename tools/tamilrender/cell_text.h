@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which Unicode text a Tamil glyph code's cell shows, and for a lead or tail part which
 // two-cell unit it is cut from: the knowledge that every renderer of the glyph codes from an
 // outline font needs (the screen font's tamilrender, the printer fonts' printfont), kept once

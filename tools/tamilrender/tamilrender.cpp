@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tamilrender: renders the Tamil screen font's glyph codes from an outline font, as a
 // starting point for drawing the bitmaps and as the reference the font's tests compare with;
 // and draws block files enlarged, side by side, for the designer to look at.

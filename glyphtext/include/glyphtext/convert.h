@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents (glyph codes, CR LF lines) to UTF-8 text and back, with the tables of
 // glyphtext.h. Nothing is dropped silently: what has no counterpart is either reported with
 // its position or, when the caller gives a replacement, written as that visible mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil glyph codes 128-255 as Unicode, kept in one place: the screen text files and the
 // terminal back end read the screen with it, and tamilconv converts documents with it. The
 // tables are generated from data/tamil-glyphs.tsv and data/tamil-syllables.tsv.

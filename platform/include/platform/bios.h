@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS and driver services the programs call: the video BIOS (cursor shape and the
 // character generator), the printer status of the parallel port, and the mouse driver.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console library: windows, cursor, formatted output, screen rectangles and
 // the keyboard, as the programs were written against them on the PC.
 //

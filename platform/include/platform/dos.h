@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS services and the C library as the programs knew it on DOS: the standard streams on
 // the console, files named by DOS paths, directories and drives, the printer stream and the
 // pseudo-random generator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 640 x 480 16-colour graphics library. Colours are the standard EGA/VGA palette
 // numbers 0-15 (the same numbers as the text colours). Coordinates are pixels, (0, 0) the
 // top-left corner; drawing outside the surface is clipped. The text page keeps its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own entry point. The platform's main() consumes the command line (its
 // options, see --help), starts the back end and then calls dos_main, which is what main
 // was for the program on DOS: it reads neither the command line nor the environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker and the millisecond clock.
 #pragma once
 

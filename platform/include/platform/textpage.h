@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour text page: 80 x 25 cells of (character byte, attribute byte), row-major,
 // 160 bytes a row, the memory the programs write directly. Back ends show whatever it
 // holds; there is nothing to call after writing into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the programs: starts wordproc or fontedit (compiled to WebAssembly), gives
 // their web back end what it draws on and sounds with (Module.oruvel), keeps the current
 // directory in the browser's storage, and offers the two file controls.

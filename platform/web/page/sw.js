@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the page working offline once it has been loaded: every file it fetched from here is
 // kept, and a fetch that finds no network is answered from what was kept. Online, the
 // network comes first, so a new build is picked up at the next load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editline.h"
 
 #include <gtest/gtest.h>

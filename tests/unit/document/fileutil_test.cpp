@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileutil.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop clipboard in the editor: Ctrl-Ins puts the block or the line on it as Unicode,
 // a paste types Unicode as glyph codes. Each case checks the document, the clipboard and the
 // invariants the editing loop keeps between keys (editor_invariants).

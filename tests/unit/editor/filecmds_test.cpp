@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file commands, each run in a scratch directory with its keys from a script, asserting
 // the files on disk, the document, the counters, the text window and the status row
 // together. Document names are glyph codes, typed through the key layout as a user types

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print command as the user gives it: the question, the printer's state, the parameter
 // dialog, copies and Esc; and the walk over the document's lines.
 #include "printcmd.h"

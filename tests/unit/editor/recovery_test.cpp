@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What keeps a document from being lost: whether it changed, the recovery file written on a
 // sudden end and after a pause in typing, the offer of it at the next opening, and leaving
 // when the save fails. Each case runs in a scratch directory; the user's data directory is

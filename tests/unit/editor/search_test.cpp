@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search, replace and block copy, driven as the user drives them: the keys of the entries and
 // of every stop come from a script, and after each command the document, the counters, the
 // cursor and the text window are checked together (editor_invariants), with the screen as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storing the grid into the font, the italic and enlarged fonts fontedit writes as it ends
 // (read back from their files), the files put in place only whole, and the test prints'
 // bytes as the printer gets them.

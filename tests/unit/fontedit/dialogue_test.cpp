@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on a machine without a mouse: it says so, and the font is still saved
 // and the derived fonts made, as at the end of an edit.
 #include "dialogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph grid on the graphics surface: its lines, the cells and the preview painted from
 // the bitmap, the mouse putting the pen or the eraser into cells and picking tools, and the
 // strokes undone and redone.

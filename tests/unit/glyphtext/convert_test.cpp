@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "glyphtext/convert.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tamilconv run as a program: its command line, its exit status, what it writes and where.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screens: the Help menu, the keyboard chart, the list of print commands and the
 // contact screen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The File and Edit menus, the message and question boxes, the text entries and the
 // directory commands, driven with keys and asserted on the screen each time a key was
 // awaited, on the speaker and on the files in a scratch directory.

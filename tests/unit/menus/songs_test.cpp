@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes: notes files written into a scratch data directory played through the headless
 // back end, with every change of the speaker logged at its virtual time and the window's text
 // taken at every tone; the Songs menu; and the notes files that ship, read as the player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Games menu and the typing tutor: the points of a falling glyph, its fall and flight, the
 // key pairs, the speed-up, the totals and a game carried over leaving the tutor.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character generator and the cursor shape of the video BIOS: the built-in code page 437
 // set shows the right shapes at the right codes, the right way up, with frame pieces that
 // join; user glyphs replace exactly what they should; the cursor shape reads back as set.

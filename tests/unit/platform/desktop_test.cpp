@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop shows of a program: the title its window gets for the document it names,
 // and the icon read from the program's installed PNG.
 #include "core/desktop.h"

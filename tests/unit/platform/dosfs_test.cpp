@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS paths, drives, text-mode streams and find first/next over the host file system.
 // Every test works in a fresh temporary directory of its own and leaves nothing behind.
 #include <gtest/gtest.h>

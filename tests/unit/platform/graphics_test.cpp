@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics library and the mouse driver, on the machine without a back end, or with a
 // small recording back end where the test is about what the back end says or is asked.
 #include "platform/graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer sinks that draw pages: a PDF per printout (the default and pdf:PATH) and PNG
 // pages (png:DIR), as the program's printouts reach them through the printer stream.
 #include <gtest/gtest.h>

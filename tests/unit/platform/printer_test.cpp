@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer stream, its file: and pipe: sinks, and the BIOS printer status. Every test
 // works in a fresh temporary directory of its own and leaves nothing behind.
 #include <gtest/gtest.h>

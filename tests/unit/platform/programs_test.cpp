@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs and tools that ship, run as commands: one version everywhere, the project's
 // (PROJECT_VERSION from CMake, handed to this test by the build), and each --help listing
 // what that program takes.

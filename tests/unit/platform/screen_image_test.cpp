@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen picture (text page through the character generator, or the graphics surface
 // with the pointer) and its PNG files.
 #include "core/screen_image.h"

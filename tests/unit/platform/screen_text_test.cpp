@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text page as Unicode: code page 437 cells, Tamil runs split into syllables, and the
 // `.txt` screen file text.
 #include "core/screen_text.h"

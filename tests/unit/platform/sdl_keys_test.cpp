@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sdl back end's key map, from tables: every PC key as DOS reads it.
 #include "sdl/sdl_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the sdl back end puts the picture in its window, and which screen pixel the mouse
 // points at, from tables of window sizes.
 #include "sdl/sdl_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's clipboard sequence and its base64.
 #include "tty/tty_clipboard.h"
 

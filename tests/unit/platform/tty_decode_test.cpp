@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal escape sequences as PC keys.
 #include "tty/tty_decode.h"
 

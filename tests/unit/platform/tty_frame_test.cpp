@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal frame encoder: the bytes it writes, played through small models of terminals
 // that disagree on the width of Tamil clusters (each measured first through the position
 // report, as the back end measures them), must bring the terminal from the old frame to the

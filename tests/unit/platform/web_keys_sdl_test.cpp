@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web and the sdl key maps give the program the same codes for the function keys, the
 // cursor block and the keypad with Num Lock off, with every modifier the PC told apart: a
 // program behaves the same in the browser as in the window.

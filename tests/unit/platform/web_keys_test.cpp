@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web back end's key map, from tables: every PC key as DOS reads it, and which keys the
 // browser is kept from.
 #include "web/web_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random documents through the print engine: fonts with every kind of record (empty, the
 // packed 27, more columns than a record holds, any dir), font files that are there, missing
 // or short, lines of any bytes and of malformed commands, and parameters anywhere in the

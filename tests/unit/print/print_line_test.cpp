@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes the print engine sends for lines of text and their embedded commands, checked
 // against the printer's command set byte for byte.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading back what the print engine sent: the printer sink's bytes, and a walk over them that
 // knows exactly the commands the engine may send.
 #pragma once

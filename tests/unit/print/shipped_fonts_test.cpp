@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer fonts that ship (data/shipped/Font1.TFN, Font2.TFN, Font3.TFN), read from the
 // source tree as they are committed: whole, every code of the code space drawn, the italic
 // and enlarged fonts the library's own derivation of the regular one, letters clear of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the Tamil screen font for whoever judges its glyphs: the whole character set
 // as the screen shows it while the font is loaded (docs/tamil-font.png), and real words and
 // every consonant with every vowel sign on the screen (docs/tamil-font-words.png), and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the Tamil screen font in docs/: they show the font as it is now (redraw
 // them with tamil_font_sheet after changing data/tamil-font.txt), and the texts they show
 // are written in glyph codes that read back as the Tamil they were made from.

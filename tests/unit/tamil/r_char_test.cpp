@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tamil screen font: what replace_char loads and where, what it leaves alone, what
 // restoreVGAchars puts back, the shape rules every glyph keeps, and that each code draws its
 // own letter: every glyph is compared with outline-font renderings of all the letters

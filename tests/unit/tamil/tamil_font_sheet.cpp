@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tamil_font_sheet: draws the pictures of the Tamil screen font that docs/ keeps, for
 // whoever judges the glyphs (see font_sheet.h). Run it after changing data/tamil-font.txt:
 //   tamil_font_sheet docs

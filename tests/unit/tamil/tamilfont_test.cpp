@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of the Tamil screen font's text form (tools/tamilfont/glyph_blocks), which the
 // build's generator uses: a good drawing comes back in the glyph table's order, and every
 // kind of slip stops it with the file and line that hold it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tamil keystroke composition: the key classes, the stand-alone results, every consonant with
 // every vowel key, the state rules, the Caps Lock warning, and the results as the line buffer
 // applies them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune, the note player and the two sweeps, heard through a back end that records every
 // change of the speaker with the virtual time it happened at; and the tune as the title and
 // closing screens play it.

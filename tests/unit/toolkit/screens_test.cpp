@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title and closing screens: their texts read back as Unicode, where the writers put
 // them, and what the screen shows while the tune plays, while the program waits for the key,
 // and after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer as the browser build has it, without zlib and libpng (the library's
 // sources built again without them): PDF pages run-length encoded, Flate and PNG refused
 // with a message rather than failing to link.

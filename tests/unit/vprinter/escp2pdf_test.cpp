@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The escp2pdf tool run as a user runs it: its help, its refusals of command lines and of
 // inputs and outputs it cannot use, and the files it writes.
 #include <gtest/gtest.h>

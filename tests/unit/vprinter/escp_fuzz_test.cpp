@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interpreter under random printer streams: random bytes and, more often, commands of
 // the printer's language with random parameters, bit images whose column counts overrun the
 // data, huge moves and feeds, form lengths of every size, written in pieces of random sizes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print engine's own output on the virtual printer: a line printed by the engine,
 // interpreted and rendered at one pixel a dot (180 dpi), must show every glyph's bitmap
 // exactly where the layout puts it, in both passes, with the underline, the italic overlap,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG page read back through libpng, as any viewer would read it: its size and, for each
 // pixel, whether it is black. The writers' own raster is not used, so a page that comes out
 // mirrored, shifted or inverted shows here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture whose every test has a fresh temporary directory of its own, removed afterwards
 // (the virtual printer's tests link nothing of the platform, whose fixture does the same).
 #pragma once
