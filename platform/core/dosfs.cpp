@@ -554,8 +554,13 @@ mode_t current_umask() {
 bool take_over_attributes(int fd, const struct stat* old) {
   if (!old) return ::fchmod(fd, 0666 & ~current_umask()) == 0;
   mode_t mode = old->st_mode & 0777;
-  // Root keeps the owner; anyone keeps the group when they belong to it.
-  if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  // Root keeps the owner; anyone keeps the group when they belong to it. Whether the group
+  // was kept is read back below, so the second call's own result says nothing more (and
+  // is taken, since fortified builds warn of a result dropped even through a cast).
+  if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+    const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    static_cast<void>(group_kept);
+  }
   struct stat now;
   if (::fstat(fd, &now) != 0) return false;
   // Under another group, the group's bits would open the file to people it was not open
