@@ -17,6 +17,7 @@
 #include "core/options.h"
 #include "core/screen_image.h"
 #include "platform/program.h"
+#include "screen_grid.h"
 
 namespace {
 
@@ -100,19 +101,8 @@ TEST_F(DocumentTitle, TheBackEndIsToldEachChangeOnce) {
   EXPECT_EQ(platform::window_title(), kTitle);
 }
 
-class Icon : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "oruvel-icon-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string dir_;
+// Each test in a scratch directory of its own (removed afterwards).
+class Icon : public testing_support::ScratchDirTest {
 };
 
 TEST_F(Icon, ReadsThePicturesPixelsAsArgb) {
