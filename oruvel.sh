@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs Oruvel on a Debian 12 machine.
 #
 #   ./oruvel.sh run [PLATFORM OPTIONS]   install what is missing, build wordproc (nothing of
@@ -16,6 +17,10 @@
 # lacks; the test fresh/root (tests/fresh) proves that on every CI run, so a package
 # missing here fails CI even where the machine happens to have it.
 set -euo pipefail
+# The programs start where the command was given, so that `./oruvel.sh run letter.txt` opens
+# the letter.txt of that directory and documents and printouts land there; everything else
+# happens in the checkout.
+caller=$PWD
 cd "$(dirname "$0")"
 
 # What the programs need to build and run, by Debian package name (libsdl2-dev for the
@@ -84,7 +89,9 @@ case "$command" in
     # the shipped data it reads, a dependency of each program); `cmake --build build/release`
     # builds the rest that installing and packaging take.
     build release "$program"
-    exec "build/release/bin/$program" "$@"
+    bin=$PWD/build/release/bin/$program
+    cd "$caller"
+    exec "$bin" "$@"
     ;;
   web)
     install_missing "${web_packages[@]}"
