@@ -4,6 +4,7 @@
 // first/next. How paths map to the host is told in core/dosfs.h.
 #include "core/dosfs.h"
 #include "core/host_names.h"
+#include "core/host_open.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -485,14 +486,10 @@ std::FILE* fopen(const char* path, const char* mode) {
   }
   ResolvedPath r = resolve_dos_path(path);
   if (!r.ok) return nullptr;
-  const int fd = ::open(r.host.c_str(), m.flags | O_CLOEXEC, 0666);
+  // Files only, and never a wait: a FIFO or a device as a document, a font or a notes file
+  // would hang the program in open() or read it for ever.
+  const int fd = platform::open_regular_file(r.host.c_str(), m.flags);
   if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // DOS opens no directory as a file
-    ::close(fd);
-    errno = EISDIR;
-    return nullptr;
-  }
   std::FILE* f = stream_over(fd, m);
   if (!f) close_keeping_errno(fd);
   return f;

@@ -41,7 +41,9 @@ int scanf(const char* format, ...) __attribute__((format(scanf, 1, 2)));
 // Opens a file by DOS path. mode is a C library mode ("r", "w", "a", "r+" ...) with "b" for
 // byte-exact access; without "b" (or with "t") the file is in text mode: a CR before a LF
 // is dropped when reading, and a LF written becomes CR LF. Returns a C stream (close it with
-// fclose), or null when the file cannot be opened.
+// fclose), or null when the file cannot be opened. Only a regular file opens (symbolic links
+// followed), and never after a wait: a directory is refused with EISDIR, anything else (a
+// FIFO, a device such as /dev/zero, a socket) with EINVAL, as a file that cannot be read.
 std::FILE* fopen(const char* path, const char* mode);
 // 0 when done, -1 when refused. As on DOS, rename never replaces an existing file (changing
 // only the case of a name works). In text mode, file positions are byte offsets in the file:
