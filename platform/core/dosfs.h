@@ -25,9 +25,9 @@
 // letters (EINVAL); other failures leave errno as the host set it. A text-mode stream is a
 // glibc cookie stream over the descriptor; its positions are byte offsets in the file, so
 // rewind, fseek to 0 or to the end and ftell at the end are exact, while ftell in the middle
-// of translated text is not (as the C standard allows for text streams). dos::rename never replaces an existing
-// file (EEXIST), as DOS did not, but renaming a file to another case of its own name works.
-// dos::remove and dos::unlink delete files only.
+// of translated text is not (as the C standard allows for text streams). dos::rename never
+// replaces an existing file (EEXIST), as DOS did not, but renaming a file to another case of
+// its own name works. dos::remove and dos::unlink delete files only.
 #pragma once
 
 #include <string>
