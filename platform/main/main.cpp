@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The process entry of both programs: the platform's options are consumed here, the back
 // end is started, and then the program's own dos_main runs.
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/backend.h"
 #include "core/dosfs.h"
 #include "core/ending.h"
+#include "core/host_open.h"
 #include "core/keyscript.h"
 #include "core/machine.h"
 #include "core/options.h"
@@ -54,14 +54,22 @@ void at_exit() {
 std::unique_ptr<platform::Backend> start_headless(const platform::Options& o) {
   std::vector<platform::ScriptItem> items;
   if (!o.keys_file.empty()) {
-    // A directory opens as a stream and reads as nothing: only a regular file is a script.
-    struct stat st;
-    std::ifstream in(o.keys_file, std::ios::binary);
-    if (stat(o.keys_file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !in)
-      fail("cannot read the key script " + o.keys_file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto script = platform::parse_key_script(text.str());
+    // Only a regular file is a script, as for every file the programs read: a directory
+    // reads as nothing, a device for ever, and a FIFO held the open until a writer came.
+    // (The script is parsed whole before the run, so a pipe could not feed keys as they
+    // come anyway.)
+    const int fd = platform::open_regular_file(o.keys_file.c_str(), O_RDONLY);
+    if (fd < 0) fail("cannot read the key script " + o.keys_file);
+    std::string text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail("cannot read the key script " + o.keys_file);
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    auto script = platform::parse_key_script(text);
     if (!script.error.empty()) fail(o.keys_file + ":" + script.error);
     items = std::move(script.items);
   }

@@ -3,7 +3,9 @@
 // (PROJECT_VERSION from CMake, handed to this test by the build), and each --help listing
 // what that program takes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -62,6 +64,30 @@ TEST(Programs, EachHelpListsWhatThatProgramTakes) {
   for (const char* option : {"--speaker-log=", "--printer=", "--drive=", "--data-dir="})
     EXPECT_NE(fontedit.out.find(option), std::string::npos) << option;
   EXPECT_EQ(run(std::string("'") + FONTEDIT_PATH + "' --clipboard=c --version").status, 2);
+}
+
+// A key script is a regular file: a FIFO held the program in open() until some writer came
+// (the test's timeout then ends it with 124), a link to a device would read for ever. Both
+// are refused before the program starts, as a directory is.
+TEST(Programs, AKeyScriptThatIsNoFileIsRefusedAtOnce) {
+  char dir_template[] = "/tmp/oruvel-keys-XXXXXX";
+  const char* dir = ::mkdtemp(dir_template);
+  ASSERT_NE(dir, nullptr);
+  const std::string d = dir;
+  ASSERT_EQ(::mkfifo((d + "/fifo.keys").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (d + "/zero.keys").c_str()), 0);
+  ASSERT_EQ(::mkdir((d + "/folder.keys").c_str(), 0755), 0);
+  for (const char* name : {"fifo.keys", "zero.keys", "folder.keys"}) {
+    SCOPED_TRACE(name);
+    const std::string keys = d + "/" + name;
+    const Ran r = run("(cd '" + d + "' && timeout 10 '" + WORDPROC_PATH +
+                      "' --backend=headless --keys='" + keys + "' 2>&1)");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "wordproc: cannot read the key script " + keys + "\n");
+  }
+  for (const char* name : {"fifo.keys", "zero.keys"}) ::unlink((d + "/" + name).c_str());
+  ::rmdir((d + "/folder.keys").c_str());
+  EXPECT_EQ(::rmdir(dir), 0);
 }
 
 }  // namespace
