@@ -32,6 +32,7 @@ void Grid::DrawRect(int l, int t, int c, int r, int w) {
   NoCol = c;
   NoRow = r;
   Width = w;
+  stroking_ = false;  // a grid drawn anew has no stroke under way
   Right = l + c * (w + 1);
   Bottom = t + r * (w + 1);
   setcolor(kWhite);
@@ -55,6 +56,17 @@ void Grid::LoadImage() {
   mouse(kShowPointer, 0, 0, 0);
 }
 
+void Grid::Put(int col, int row) {
+  if (col < 0 || col >= kDotCols || row < 0 || row >= kDotRows) return;
+  const bool pen = buf == bufput;
+  putpixel(kPreviewLeft + col, kPreviewTop + row, pen ? kWhite : kBlack);
+  Dots[row][col] = pen ? 1 : 0;
+  const int pitch = Width + 1;
+  mouse(kHidePointer, 0, 0, 0);
+  putimage(Left + col * pitch + 1, Top + row * pitch + 1, buf, COPY_PUT);
+  mouse(kShowPointer, 0, 0, 0);
+}
+
 int Grid::Mark() {
   mouse(kShowPointer, 0, 0, 0);
   const MouseRegs m = mouse(kReadMouse, 0, 0, 0);
@@ -66,18 +78,40 @@ int Grid::Mark() {
   const int col = (x - Left) / pitch;
   const int row = (y - Top) / pitch;
   if (x < kPaletteRight) {
+    stroking_ = false;
     if (m.bx == kLeftButton) {
       const unsigned colour = getpixel(x, y);
       if (colour == kWhite) buf = bufput;
       if (colour == kBlack) buf = bufdel;
     }
-  } else if (m.bx == kLeftButton && col >= 0 && col < kDotCols && row >= 0 && row < kDotRows) {
-    const bool pen = buf == bufput;
-    putpixel(kPreviewLeft + col, kPreviewTop + row, pen ? kWhite : kBlack);
-    Dots[row][col] = pen ? 1 : 0;
-    mouse(kHidePointer, 0, 0, 0);
-    putimage(Left + col * pitch + 1, Top + row * pitch + 1, buf, COPY_PUT);
-    mouse(kShowPointer, 0, 0, 0);
+  } else if (m.bx == kLeftButton) {
+    // Every cell of the line from the last sample's cell to this one (Bresenham's steps, one
+    // cell at a time in both directions), this one included.
+    int c = stroking_ ? last_col_ : col;
+    int r = stroking_ ? last_row_ : row;
+    const int dc = std::abs(col - c);
+    const int dr = -std::abs(row - r);
+    const int sc = c < col ? 1 : -1;
+    const int sr = r < row ? 1 : -1;
+    int err = dc + dr;
+    for (;;) {
+      Put(c, r);
+      if (c == col && r == row) break;
+      const int e2 = 2 * err;
+      if (e2 >= dr) {
+        err += dr;
+        c += sc;
+      }
+      if (e2 <= dc) {
+        err += dc;
+        r += sr;
+      }
+    }
+    stroking_ = true;
+    last_col_ = col;
+    last_row_ = row;
+  } else {
+    stroking_ = false;
   }
   return m.bx;
 }

@@ -33,8 +33,18 @@ class Grid {
   // Every cell and the preview from Dots.
   void LoadImage();
   // One poll of the mouse: the left button alone picks a tool on the palette strip, or puts
-  // the tool into the cell under the pointer. Returns the buttons (1 left, 2 right).
+  // the tool into the cell under the pointer and into every cell on the line from the cell of
+  // the poll before, while the button stayed down on the grid side: the pointer moves further
+  // than a cell between two polls, and the stroke must still paint what it crossed. Returns
+  // the buttons (1 left, 2 right).
   int Mark();
+
+ private:
+  // The tool into the cell (col, row), when it is one of the grid's.
+  void Put(int col, int row);
+  bool stroking_ = false;  // the poll before had the left button alone down on the grid side
+  int last_col_ = 0;       // and the cell it was over (outside the grid, too)
+  int last_row_ = 0;
 };
 
 extern Grid G;

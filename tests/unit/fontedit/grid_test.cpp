@@ -94,15 +94,81 @@ TEST_F(GridTest, LeftButtonPutsTheToolIntoTheCell) {
        {Case{155, 60, 0, 1}, Case{165, 45, 0, 0}, Case{559, 433, 49, 47}, Case{300, 200, 17, 18}}) {
     SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
     EXPECT_EQ(poll(k.x, k.y, 1), 1);
+    poll(k.x, k.y, 0);  // a click: each ends its stroke
     EXPECT_EQ(Dots[k.row][k.col], 1);
     EXPECT_TRUE(cell_is(k.col, k.row, 15));
   }
   // Right of and below the grid nothing is set.
   std::memset(Dots, 0, sizeof Dots);
   poll(561 + 8, 100, 1);
+  poll(561 + 8, 100, 0);
   poll(300, 434 + 8, 1);
   unsigned char none[48][50] = {};
   EXPECT_EQ(std::memcmp(Dots, none, sizeof Dots), 0);
+}
+
+TEST_F(GridTest, AQuickStrokePaintsEveryCellItCrossed) {
+  // Samples of one stroke far apart: across row 18 in three polls, the pen and then the
+  // eraser back over it; then a diagonal from cell (0, 0) to (47, 47) in two.
+  poll(164, 200, 1);
+  poll(400, 200, 1);
+  poll(556, 200, 1);
+  poll(556, 200, 0);
+  for (int c = 0; c < 50; ++c) {
+    EXPECT_EQ(Dots[18][c], 1) << c;
+    EXPECT_TRUE(cell_is(c, 18, 15)) << c;
+  }
+  poll(50, 450, 1);  // the eraser
+  poll(50, 450, 0);
+  poll(556, 200, 1);
+  poll(164, 200, 1);
+  poll(164, 200, 0);
+  for (int c = 0; c < 50; ++c) {
+    EXPECT_EQ(Dots[18][c], 0) << c;
+    EXPECT_TRUE(cell_is(c, 18, 0)) << c;
+  }
+  poll(50, 350, 1);  // the pen again
+  poll(50, 350, 0);
+  poll(164, 54, 1);
+  poll(164 + 47 * 8, 54 + 47 * 8, 1);
+  poll(0, 0, 0);
+  int set = 0;
+  for (int r = 0; r < 48; ++r)
+    for (int c = 0; c < 50; ++c) set += Dots[r][c];
+  EXPECT_EQ(set, 48);
+  for (int r = 0; r < 48; ++r)
+    for (int c = 0; c < 50; ++c)
+      if (Dots[r][c] && r != c) ADD_FAILURE() << r << "," << c;
+  for (int k = 0; k < 48; ++k) EXPECT_EQ(Dots[k][k], 1) << k;
+}
+
+TEST_F(GridTest, StrokesAreJoinedOnlyWhileTheButtonStaysDownOnTheGridSide) {
+  struct Case {
+    const char* what;
+    int between[3];  // a poll between the two presses: x, y, buttons
+  };
+  for (const Case& k : {Case{"released", {300, 54, 0}}, Case{"the right button", {300, 54, 2}},
+                        Case{"over the palette", {50, 350, 1}}}) {
+    SCOPED_TRACE(k.what);
+    std::memset(Dots, 0, sizeof Dots);
+    poll(164, 54, 1);
+    poll(k.between[0], k.between[1], k.between[2]);
+    poll(556, 54, 1);
+    poll(556, 54, 0);
+    int set = 0;
+    for (int c = 0; c < 50; ++c) set += Dots[0][c];
+    EXPECT_EQ(set, 2);
+    EXPECT_EQ(Dots[0][0], 1);
+    EXPECT_EQ(Dots[0][49], 1);
+  }
+  // A stroke that leaves the grid and comes back paints the cells of the grid on its way.
+  std::memset(Dots, 0, sizeof Dots);
+  poll(164, 200, 1);
+  poll(700, 200, 1);
+  poll(556, 100, 1);
+  poll(556, 100, 0);
+  for (int c = 0; c < 50; ++c) EXPECT_EQ(Dots[18][c], 1) << c;
+  EXPECT_EQ(Dots[6][49], 1);
 }
 
 TEST_F(GridTest, OnlyTheLeftButtonAloneEdits) {
