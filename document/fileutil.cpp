@@ -4,6 +4,7 @@
 #include "dirscr.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -21,6 +22,11 @@ namespace {
 constexpr int kMaxReadLine = 77;
 // Rows of the editor's text window: one screenful of document lines.
 constexpr int kPageRows = 19;
+// The reader stops after this many lines: one more than the editor's 16-bit signed line
+// counters number, which is enough for its callers to refuse the file as too long. A file
+// as long as a disk (or one that grows while it is read) would otherwise be read whole into
+// memory only to be refused.
+constexpr int kMostLinesRead = INT16_MAX + 1;
 // The separator between two lines of a document file.
 constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
@@ -268,6 +274,8 @@ int Document::RetrieveToMemory(const char* name) { return ReadLines(name, false)
 //   and lose the rest of the line.
 // The last three change what a save writes back (a lone CR comes back as CR LF), so every
 // line of the file that one of them touched is counted once in ReadChanges.
+// Reading stops once kMostLinesRead lines are read, and that count is the result: the file is
+// longer than any document the editor can hold.
 // With echo, the first 19 lines are written onto the console window as they are read, a
 // line break (CR LF) after each of the first 18 and none after the 19th, so the window shows
 // the first screenful without scrolling; then the console cursor goes to (1, 1).
@@ -322,7 +330,7 @@ int Document::ReadLines(const char* name, bool echo) {
   std::size_t got;
   do {
     got = std::fread(block, 1, sizeof block, f);
-    for (std::size_t k = 0; k < got; ++k) {
+    for (std::size_t k = 0; k < got && count < kMostLinesRead; ++k) {
       unsigned char b = block[k];
       if (after_cr) {
         after_cr = false;
@@ -350,7 +358,7 @@ int Document::ReadLines(const char* name, bool echo) {
       buf[len++] = static_cast<char>(b);
       if (echo && count < kPageRows) putglyph(b);
     }
-  } while (got == sizeof block);
+  } while (got == sizeof block && count < kMostLinesRead);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
 
@@ -368,11 +376,13 @@ int Document::ReadLines(const char* name, bool echo) {
     return -1;
   }
 
-  if (after_cr) ++changes;  // the file ends in a lone CR
-  if (changed) ++changes;
-  buf[len] = '\0';
-  Append(buf);
-  ++count;
+  if (count < kMostLinesRead) {  // else the file goes on: it is too long, and the caller says so
+    if (after_cr) ++changes;      // the file ends in a lone CR
+    if (changed) ++changes;
+    buf[len] = '\0';
+    Append(buf);
+    ++count;
+  }
   ReadChanges = changes;
 
   if (echo) gotoxy(1, 1);

@@ -96,12 +96,14 @@ class Document {
   // Reads the file name and appends its lines (see the line reader in fileutil.cpp), echoing
   // the first 19 onto the console window while it reads and leaving the console cursor at
   // (1, 1) of the window; the first line of the document becomes current. Returns
-  //   > 0  the number of lines read (an empty file is one empty line);
+  //   > 0  the number of lines read (an empty file is one empty line); reading stops at
+  //        32768 lines, one more than the editor numbers, so a longer file gives 32768;
   //   0    there is no such file (nor such a directory or drive on the way, or the name is
   //        empty): a new document of that name may begin;
   //   -1   the name is there but cannot be read: the file may not be read, it is a
-  //        directory, or reading it failed part-way (EIO). Never to be taken for an empty
-  //        document, which saving would write over the file.
+  //        directory or no regular file at all (a FIFO, a device), or reading it failed
+  //        part-way (EIO). Never to be taken for an empty document, which saving would
+  //        write over the file.
   // Unless lines were read, the document is exactly as before the call (lines appended
   // before a read error are taken out again), and so are the console window's contents and
   // its cursor: what the echo wrote is put back.

@@ -428,6 +428,31 @@ TEST_F(FileUtilRead, ThreeHundredByteLineIsSplitIntoFour) {
   EXPECT_EQ(got[0] + got[1] + got[2] + got[3], line);  // no byte lost or added
 }
 
+// The editor numbers at most 32767 lines. Reading stops at the 32768th, which is enough to
+// refuse the file: a file as large as a disk was read whole into memory first.
+TEST_F(FileUtilRead, ReadingStopsOneLinePastWhatTheEditorNumbers) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int lines;
+  };
+  const Case cases[] = {
+      {"32767 lines", std::string(32766, '\r'), 32767},
+      {"32768 lines", std::string(32767, '\r'), 32768},
+      {"40001 lines", std::string(40000, '\r'), 32768},
+      {"8 MiB of zero bytes, 108,943 lines of blanks", std::string(8 << 20, '\0'), 32768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_host(path("big"), c.bytes);
+    for (bool echo : {false, true}) {
+      Doc d;
+      EXPECT_EQ(echo ? d.Retrieve("big") : d.RetrieveToMemory("big"), c.lines);
+      EXPECT_EQ(lines_of(d).size(), static_cast<std::size_t>(c.lines));
+    }
+  }
+}
+
 TEST_F(FileUtilRead, ReadingAppendsAndMakesTheFirstLineCurrent) {
   write_host(path("doc"), "AB\r\nC");
   Doc d({"old 1", "old 2"});
@@ -484,11 +509,13 @@ TEST_F(FileUtilRead, NoSuchFileIsZeroAndANameThatCannotBeReadIsMinusOne) {
   }
 }
 
-TEST_F(FileUtilRead, AReadErrorPartWayTakesTheReadLinesOutAndPutsTheWindowBack) {
-  // A pipe that holds two lines and the start of a third, and whose writer stays: the
-  // reader gets those bytes, then waits for more, and that wait is interrupted.
+TEST_F(FileUtilRead, APipeIsRefusedUnreadAndTheDocumentAndWindowStayAsTheyWere) {
+  // A pipe that holds two lines and the start of a third, and whose writer stays. It once
+  // opened: the reader took those bytes, then waited for more (here that wait is
+  // interrupted, so that a reader that waits fails instead of hanging the test). It is no
+  // file: refused at once, nothing of it read.
   ASSERT_EQ(::mkfifo(path("pipe.doc").c_str(), 0644), 0);
-  const int fd = ::open(path("pipe.doc").c_str(), O_RDWR);
+  const int fd = ::open(path("pipe.doc").c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(fd, 0);
   const std::string bytes = "AB\r\nC\r\nD";
   window(2, 5, 79, 23);
@@ -508,10 +535,12 @@ TEST_F(FileUtilRead, AReadErrorPartWayTakesTheReadLinesOutAndPutsTheWindowBack) 
     EXPECT_EQ(lines_of(d, &cur), (Lines{"kept 1", "kept 2", "kept 3"})) << "echo " << echo;
     EXPECT_EQ(cur, 2) << "echo " << echo;
     EXPECT_EQ(d.RetReadChanges(), 0);
-    // What the echo wrote while the lines came in is gone again.
     EXPECT_EQ(grid_text(0, 0, 79, 24), screen) << "echo " << echo;
     EXPECT_EQ(wherex(), 17) << "echo " << echo;
     EXPECT_EQ(wherey(), 1) << "echo " << echo;
+    char left[32] = {};
+    EXPECT_EQ(::read(fd, left, sizeof left), static_cast<ssize_t>(bytes.size())) << "echo " << echo;
+    EXPECT_EQ(std::string(left), bytes) << "echo " << echo;
   }
   ::close(fd);
 }
