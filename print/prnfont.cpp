@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "prnfont.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,13 +34,15 @@ int WriteFontFile(const char* path, const PrnCharInfo* font) {
 
 int ReadCharInfo(int FontNum) {
   const std::string name = "Font" + std::to_string(FontNum) + ".TFN";
-  // The current directory's file is taken when it is there, even when it is unreadable
-  // or short: the user then hears of their own file instead of printing with another.
+  // The current directory's file is taken when it is there, even when it is unreadable,
+  // short or no file at all (a FIFO, a device): the user then hears of their own file
+  // instead of printing with another. Only a name with nothing behind it goes on to the
+  // shipped fonts.
   std::FILE* probe = dos::fopen(name.c_str(), "rb");
   std::string path = name;
   if (probe != nullptr) {
     std::fclose(probe);
-  } else {
+  } else if (errno == ENOENT) {
     path = "\\oruvel\\" + name;
   }
   if (ReadFontFile(path.c_str(), Ch) == 0) {

@@ -2,10 +2,14 @@
 #include "prnfont.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +276,39 @@ TEST_F(FontFileTest, AFontThatCannotBeReadWholeLeavesChAsItWas) {
     EXPECT_EQ(FontBytes(Ch), before);
     EXPECT_TRUE(SaidCannotRead());
   }
+}
+
+// Font1.TFN in the current directory that is no file: a FIFO held the print in open() (here
+// an alarm breaks that wait, so that the old fault fails the test instead of hanging it), a
+// link to /dev/zero gave a font of blanks, and a directory let the shipped font print in
+// place of the user's. Each is the user's own name, refused with the file message.
+TEST_F(FontFileTest, AUsersFontNameThatIsNoFileIsRefusedNotPassedOver) {
+  WriteBytes(path("data/Font1.TFN"), PatternFont(2));
+  const auto before = PatternFont(9);
+  struct sigaction quiet {}, saved {};
+  quiet.sa_handler = [](int) {};
+  sigemptyset(&quiet.sa_mask);  // no SA_RESTART: a waiting open() fails
+  ::sigaction(SIGALRM, &quiet, &saved);
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(::mkfifo(path("Font1.TFN").c_str(), 0644), 0); },
+      [&] { ASSERT_EQ(::symlink("/dev/zero", path("Font1.TFN").c_str()), 0); },
+      [&] { std::filesystem::create_directory(path("font1.tfn")); },
+  };
+  const char* what[] = {"a FIFO", "a link to /dev/zero", "a directory"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(what[k]);
+    makers[k]();
+    clrscr();
+    std::memcpy(static_cast<void*>(Ch), before.data(), kFontBytes);
+    ::alarm(2);
+    EXPECT_EQ(ReadCharInfo(1), 0);
+    ::alarm(0);
+    EXPECT_EQ(FontBytes(Ch), before);
+    EXPECT_TRUE(SaidCannotRead());
+    std::filesystem::remove(path("Font1.TFN"));
+    std::filesystem::remove(path("font1.tfn"));
+  }
+  ::sigaction(SIGALRM, &saved, nullptr);
 }
 
 TEST_F(FontFileTest, ALongerFileGivesItsFirstFont) {
