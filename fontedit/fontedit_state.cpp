@@ -6,4 +6,4 @@ unsigned char Dots[48][50];
 unsigned char D[48][50];
 unsigned char curchar = 0;
 char NumStr[5];
-char FontFile[20];
+char FontFile[256];

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "rescue.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "fontedit_state.h"
+#include "platform/dos.h"
+#include "platform/program.h"
+
+namespace {
+
+// A pause this long refreshes the copy, as the word processor's recovery file.
+constexpr int kIdleMs = 3000;
+constexpr const char* kFallbackName = "NONAME.TFN";
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes g_saved;               // what the font's file holds (empty: nothing read or saved yet)
+Bytes g_written;             // what the copy last written holds
+std::vector<std::string> g_paths;  // host paths of the copies this run wrote
+bool g_editing = false;
+std::string g_avoid;        // host path of an earlier run's copy that must stay as it is
+
+const char* font_name() { return FontFile[0] ? FontFile : kFallbackName; }
+
+std::size_t directory_length(const std::string& path) {
+  const std::size_t sep = path.find_last_of("\\/");
+  if (sep != std::string::npos) return sep + 1;
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  return 0;
+}
+
+std::string base_name(const std::string& path) {
+  const std::string base = path.substr(directory_length(path));
+  return base.empty() ? std::string(kFallbackName) : base;
+}
+
+std::string data_dir_copy(const char* font) {
+  const std::string dir = platform::rescue_directory();
+  if (dir.empty()) return "";
+  return "C:" + dir + "/." + base_name(font && *font ? font : kFallbackName) + ".sav";
+}
+
+Bytes take(const PrnCharInfo* font) {
+  const auto* first = reinterpret_cast<const unsigned char*>(font);
+  return Bytes(first, first + kFontBytes);
+}
+
+// The font as it stands: Ch, with the glyph on the grid stored into its code.
+Bytes current() {
+  static PrnCharInfo now[256];
+  std::memcpy(static_cast<void*>(now), Ch, kFontBytes);
+  if (g_editing) CalPrnData(&now[curchar], Dots);
+  return take(now);
+}
+
+bool changed(const Bytes& now) {
+  if (!g_saved.empty()) return now != g_saved;
+  return now != Bytes(kFontBytes, 0);
+}
+
+bool whole_font(const std::string& dos_name) {
+  std::FILE* f = dos::fopen(dos_name.c_str(), "rb");
+  if (f == nullptr) return false;
+  static unsigned char buf[kFontBytes + 1];
+  const std::size_t got = std::fread(buf, 1, sizeof buf, f);
+  std::fclose(f);
+  return got == kFontBytes;
+}
+
+std::string write_to(const std::string& dos_name, const Bytes& font) {
+  if (!g_avoid.empty() && platform::host_file_name(dos_name.c_str()) == g_avoid) return "";
+  std::FILE* f = dos::fopen_replacement(dos_name.c_str(), "wb");
+  if (f == nullptr) return "";
+  if (std::fwrite(font.data(), 1, font.size(), f) != font.size()) {
+    dos::discard_replacement(f);
+    return "";
+  }
+  if (dos::commit_replacement(f) != 0) return "";
+  const std::string host = platform::host_file_name(dos_name.c_str());
+  bool known = false;
+  for (const auto& p : g_paths) known = known || p == host;
+  if (!known) g_paths.push_back(host);
+  return host;
+}
+
+std::string write_rescue(const Bytes& font) {
+  std::string where = write_to(RescueName(font_name()), font);
+  if (where.empty()) {
+    const std::string other = data_dir_copy(font_name());
+    if (!other.empty()) where = write_to(other, font);
+  }
+  if (!where.empty()) g_written = font;
+  return where;
+}
+
+}  // namespace
+
+void MarkFontSaved() { g_saved = take(Ch); }
+
+void SetEditing(bool editing) { g_editing = editing; }
+
+int IsFontChanged() { return changed(current()) ? 1 : 0; }
+
+std::string RescueName(const char* font) {
+  const std::string path = font && *font ? font : kFallbackName;
+  return path.substr(0, directory_length(path)) + "." + base_name(path) + ".sav";
+}
+
+std::string FindRescue(const char* font) {
+  for (const std::string& name : {RescueName(font), data_dir_copy(font)})
+    if (!name.empty() && whole_font(name)) return platform::host_file_name(name.c_str());
+  return "";
+}
+
+void AdoptRescue(const std::string& host) {
+  g_avoid.clear();
+  g_paths.assign(1, host);
+  g_written = current();
+}
+
+std::string SetRescueAside(const std::string& host) {
+  // ".NAME.sav" beside it becomes "NAME.sav": shown in a listing, and no run's copy.
+  const std::size_t dir = directory_length(host);
+  std::string visible = host.substr(0, dir) + host.substr(dir + 1);
+  visible.resize(visible.size() - 4);
+  for (int k = 0; k <= 9; ++k) {
+    char end[8];
+    std::snprintf(end, sizeof end, k == 0 ? ".sav" : ".sa%d", k);
+    const std::string name = visible + end;
+    if (dos::rename(("C:" + host).c_str(), ("C:" + name).c_str()) == 0) return name;
+  }
+  g_avoid = host;
+  return host;
+}
+
+std::string WriteRescue() { return write_rescue(current()); }
+
+void RemoveRescue() {
+  for (const auto& host : g_paths) dos::remove(("C:" + host).c_str());
+  g_paths.clear();
+  g_written.clear();
+}
+
+std::string RescueFont() {
+  const Bytes now = current();
+  if (!changed(now)) return "the font had no unsaved changes";
+  const std::string where = write_rescue(now);
+  if (where.empty()) return "the unsaved font could be written nowhere: it is lost";
+  return "the unsaved font is in " + where;
+}
+
+void KeepRescueFresh() {
+  const Bytes now = current();
+  if (!changed(now)) {
+    if (!g_paths.empty()) RemoveRescue();
+    return;
+  }
+  if (now == g_written) return;
+  write_rescue(now);
+}
+
+void InstallFontRescue() {
+  platform::set_rescue_handler(RescueFont);
+  platform::set_idle_handler(kIdleMs, KeepRescueFresh);
+}
