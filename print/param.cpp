@@ -13,6 +13,13 @@
 PrintParameters Param = {16, 2, 0, 0, 1260, 1620, 1, 180, 180};
 std::int16_t Resolution = 39;
 
+namespace {
+
+// The most bytes of printer.sys read.
+constexpr std::size_t kMostSysBytes = 4096;
+
+}  // namespace
+
 int InitPrintParam() {
   NoLines = 0;
   UndLineTog = 0;
@@ -34,8 +41,18 @@ int InitPrintParam() {
 }
 
 void ReadSys() {
-  std::FILE* f = dos::fopen("printer.sys", "r");
-  if (f == nullptr) f = dos::fopen("\\oruvel\\printer.sys", "r");
+  std::FILE* file = dos::fopen("printer.sys", "r");
+  if (file == nullptr) file = dos::fopen("\\oruvel\\printer.sys", "r");
+  if (file == nullptr) return;
+  // A printer's name and a number fit in far less: a larger file is no settings file, and
+  // is not read on to its end (a file as large as a disk would hold the print for minutes).
+  // Nor is it read in part, where its end could cut a number short.
+  static char text[kMostSysBytes + 1];
+  const std::size_t got = std::fread(text, 1, sizeof text, file);
+  const bool whole = std::ferror(file) == 0 && got <= kMostSysBytes;
+  std::fclose(file);
+  if (!whole || got == 0) return;
+  std::FILE* f = ::fmemopen(text, got, "r");
   if (f == nullptr) return;
   // The printer's name is skipped whole, however long, so that a long name cannot be
   // taken for the number after it.

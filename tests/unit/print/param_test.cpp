@@ -2,9 +2,13 @@
 #include "param.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/options.h"
@@ -64,6 +68,9 @@ TEST_F(ParamTest, PrinterSysGivesTheDensityByte) {
   };
   const std::string long_name(60, 'N');
   const std::string long_case = long_name + " 33\n";
+  // The most read is 4096 bytes: a larger file is no settings file and is not read on.
+  const std::string full_case = "EpsonLQ" + std::string(4096 - 10, ' ') + "33\n";
+  const std::string over_case = "EpsonLQ" + std::string(4096 - 9, ' ') + "33\n";
   const Case cases[] = {
       {nullptr, 40},
       {"EpsonLQ 33\n", 33},
@@ -77,9 +84,11 @@ TEST_F(ParamTest, PrinterSysGivesTheDensityByte) {
       {"EpsonLQ -1\n", 40},
       {"EpsonLQ 0\n", 0},
       {"EpsonLQ 255 trailing words\n", 255},
+      {full_case.c_str(), 33},
+      {over_case.c_str(), 40},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text == nullptr ? "no file" : c.text);
+    SCOPED_TRACE(c.text == nullptr ? "no file" : std::string(c.text).substr(0, 40));
     std::filesystem::remove(path("printer.sys"));
     if (c.text != nullptr) Write("printer.sys", c.text);
     Resolution = 40;
@@ -95,6 +104,31 @@ TEST_F(ParamTest, PrinterSysIsLookedForHereThenInTheDataDirectory) {
   Write("PRINTER.SYS", "Mine 33\n");
   EXPECT_EQ(InitPrintParam(), 0);
   EXPECT_EQ(Resolution, 33) << "the current directory's own file wins";
+}
+
+// A printer.sys that is no file held the print: a FIFO in open(), a link to /dev/zero in
+// reading its endless name. Each is passed over like a file that cannot be read, for the
+// shipped one. ReadSys runs in a child that an alarm ends, so that a hang fails the test.
+TEST_F(ParamTest, APrinterSysThatIsNoFileIsPassedOverAtOnce) {
+  Write("data/printer.sys", "Shipped 38\n");
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(::mkfifo(path("printer.sys").c_str(), 0644), 0); },
+      [&] { ASSERT_EQ(::symlink("/dev/zero", path("printer.sys").c_str()), 0); },
+  };
+  for (const auto& make : makers) {
+    make();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(2);
+      ReadSys();
+      ::_exit(Resolution);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ReadSys hung";
+    EXPECT_EQ(WEXITSTATUS(status), 38);
+    std::filesystem::remove(path("printer.sys"));
+  }
 }
 
 TEST_F(ParamTest, AnEarlierDensityStaysWhenTheFileGoes) {
