@@ -154,7 +154,13 @@ bool leave_asked() {
 
 // The window closed where a key only moved on (the title, the opening display): true when
 // the user then chose to leave.
-bool closed_and_leaving() { return platform::close_requested() && leave_asked(); }
+bool closed_and_leaving() {
+  if (!platform::close_requested()) return false;
+  window(1, 1, 80, 25);
+  textattr(LIGHTGRAY);
+  clrscr();
+  return leave_asked();
+}
 
 // A question of the dialogue asked until it is answered: a close cancels it and asks about
 // leaving (closing set when that is yes; the question then counts as no), else asks again.
@@ -217,14 +223,14 @@ int ReadCharInfo() {
   const std::string rescued = FindRescue(FontFile);
   if (!rescued.empty()) {
     dos::printf("An unsaved copy of this font was kept when the editor last ended:\r\n%s",
-                platform::home_relative(rescued).c_str());
+                ShownName(rescued).c_str());
     bool closing = false;
     if (ask("Edit that copy > y/n ", closing) && ReadFontFile(("C:" + rescued).c_str(), Ch)) {
       say("Editing the unsaved copy; saving the font removes it.");
       AdoptRescue(rescued);
     } else {
       const std::string aside = SetRescueAside(rescued);
-      say(("The copy is kept as " + platform::home_relative(aside)).c_str());
+      say(("The copy is kept as " + ShownName(aside)).c_str());
     }
     g_closing = closing;
     dos::printf("\r\n");
@@ -422,7 +428,7 @@ void WrapUp() {
     if (where.empty())
       say("The unsaved font could be written nowhere.");
     else
-      say(("The unsaved font is kept in " + platform::home_relative(where)).c_str());
+      say(("The unsaved font is kept in " + ShownName(where)).c_str());
   }
   if (!g_closing && ask("Do you want to print all characters > y/n ", g_closing)) PrnCharSet();
   say("Creating italic font file : italics.tfn ");

@@ -136,6 +136,17 @@ std::string SetRescueAside(const std::string& host) {
   return host;
 }
 
+std::string ShownName(const std::string& host) {
+  const std::string font_host = platform::host_file_name(font_name());
+  const std::size_t dir = font_host.rfind('/') + 1;  // npos + 1 is 0: no directory
+  if (dir > 0 && host.compare(0, dir, font_host, 0, dir) == 0 &&
+      host.find('/', dir) == std::string::npos) {
+    const std::string path = font_name();
+    return path.substr(0, directory_length(path)) + host.substr(dir);
+  }
+  return platform::home_relative(host);
+}
+
 std::string WriteRescue() { return write_rescue(current()); }
 
 void RemoveRescue() {

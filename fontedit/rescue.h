@@ -29,6 +29,10 @@ void AdoptRescue(const std::string& host);
 // (its old one when no rename could be made: this run then writes its copies elsewhere).
 std::string SetRescueAside(const std::string& host);
 
+// A copy's host path as the user is told it: beside the font, by the font's own DOS path
+// ("fonts/.my.tfn.sav"); elsewhere from the home directory.
+std::string ShownName(const std::string& host);
+
 // Writes the copy: beside the font file, else in the data directory. The host path it went
 // to, or "" when it could be written nowhere.
 std::string WriteRescue();
