@@ -7,6 +7,9 @@
 namespace {
 
 constexpr long kLargestValue = 65535;  // what the DOS delay and sound calls took
+// The most bytes of one too long line read over to reach the next line; a longer line is
+// no line of a notes file, and the file ends there.
+constexpr long kMostSkippedBytes = 4096;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -27,6 +30,7 @@ bool number(const char*& s, long& value) {
 NotesRead ReadNotesLine(std::FILE* f, char (&line)[kNotesLineRoom + 1]) {
   int n = 0;
   bool too_long = false;
+  long skipped = 0;  // bytes of a too long line passed over
   for (;;) {
     const int c = std::fgetc(f);
     if (c == EOF) {
@@ -34,10 +38,14 @@ NotesRead ReadNotesLine(std::FILE* f, char (&line)[kNotesLineRoom + 1]) {
       break;  // a last line without its newline
     }
     if (c == '\n') break;
-    if (n < kNotesLineRoom)
+    if (n < kNotesLineRoom) {
       line[n++] = static_cast<char>(c);
-    else
+    } else {
       too_long = true;
+      // Nobody waits between the bytes of one line: a file as large as a disk without a
+      // newline would hold the tune, deaf to every key, until it was read to its end.
+      if (++skipped > kMostSkippedBytes) return NotesRead::end;
+    }
   }
   line[n] = '\0';
   return too_long ? NotesRead::too_long : NotesRead::line;

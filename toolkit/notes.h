@@ -15,7 +15,8 @@ enum class NotesRead { line, too_long, end };
 // Reads the next line (its newline dropped) into line. A line that does not fit the room is
 // read to its end all the same and reported too_long, so that the next read starts on the
 // next line and no part of it is taken for a note of its own. A last line without its newline
-// is a line; end at the end of the file.
+// is a line; end at the end of the file, and also at a line that goes on for more than 4096
+// bytes past its room: no notes file has one, and reading on could take for ever.
 NotesRead ReadNotesLine(std::FILE* f, char (&line)[kNotesLineRoom + 1]);
 
 struct Note {
