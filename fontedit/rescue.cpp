@@ -17,7 +17,7 @@ constexpr const char* kFallbackName = "NONAME.TFN";
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes g_saved;               // what the font's file holds (empty: nothing read or saved yet)
+Bytes g_saved;               // what the font's file holds (empty: no font named yet)
 Bytes g_written;             // what the copy last written holds
 std::vector<std::string> g_paths;  // host paths of the copies this run wrote
 bool g_editing = false;
@@ -56,10 +56,9 @@ Bytes current() {
   return take(now);
 }
 
-bool changed(const Bytes& now) {
-  if (!g_saved.empty()) return now != g_saved;
-  return now != Bytes(kFontBytes, 0);
-}
+// Before a font is named nothing in memory is the user's (the font the opening display
+// showed): there is nothing to keep.
+bool changed(const Bytes& now) { return !g_saved.empty() && now != g_saved; }
 
 bool whole_font(const std::string& dos_name) {
   std::FILE* f = dos::fopen(dos_name.c_str(), "rb");
