@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "headless/headless.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "core/ending.h"
+#include "core/host_open.h"
 #include "core/machine.h"
 #include "core/options.h"
 
@@ -88,11 +92,16 @@ std::string HeadlessBackend::clipboard_get() {
   const std::string& file = config().clipboard_file;
   if (file.empty()) return Backend::clipboard_get();
   std::string text;
-  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+  // A file, as every file the programs read: a FIFO would hold the paste in open().
+  const int fd = open_regular_file(file.c_str(), O_RDONLY);
+  if (fd < 0) return text;
+  if (std::FILE* f = ::fdopen(fd, "rb")) {
     char chunk[4096];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
     std::fclose(f);
+  } else {
+    ::close(fd);
   }
   return text;
 }
