@@ -8,8 +8,10 @@
 // Graphics mode and the two tool images; a graphics mode that cannot start is said and the
 // program ends with status 1.
 void initgraphics();
-// Asks for the font file to edit and reads it into Ch; one that cannot be read is said, and
-// Ch stays as it was. 1 when read.
+// Asks for the font file to edit (a name of up to 255 characters; a longer one is refused
+// and asked again) and reads it into Ch; one that cannot be read is said with what was
+// wrong, and Ch stays as it was. A rescue copy an earlier run left of that font is offered
+// over it. 1 when the file was read.
 int ReadCharInfo();
 // Clears Dots.
 void InitImageArray();
@@ -19,9 +21,13 @@ void EnterCharToLoad();
 long LeadingNumber(const char* s);
 // The save dialogue after a right click. True when the user wants to stop editing.
 bool SaveDialogue();
-// Edits glyphs until the user answers the quit question with Y.
+// Edits glyphs until the user answers the quit question with Y (or leaves by a close),
+// keeping the rescue copy fresh at each pause.
 void EditLoop();
-// The end: the file name, saving, the whole set printed, the derived fonts.
+// The end: the file name, saving (asking before replacing any file but the font read), the
+// whole set printed, the derived fonts (asking before replacing the file just saved). After
+// a close of the window it asks nothing: the font is saved where that replaces nothing it
+// should not, else kept in the rescue copy.
 void WrapUp();
 // The whole program.
 int FontEditor();
