@@ -27,11 +27,13 @@ class SyllableIndex {
     }
   }
 
-  // The multi-byte syllable that is exactly bytes[0..length), or null.
+  // The multi-byte syllable that is exactly bytes[0..length), or null. The lengths must
+  // agree too: the key of a shorter syllable is also the key of it with zero bytes after.
   const TamilSyllable* find(const unsigned char* bytes, int length) const {
     const std::uint32_t want = key(bytes, length);
     for (std::size_t k = slot(want); slots_[k] != nullptr; k = (k + 1) % kSlots) {
-      if (key(slots_[k]->bytes, slots_[k]->length) == want) return slots_[k];
+      if (slots_[k]->length == length && key(slots_[k]->bytes, slots_[k]->length) == want)
+        return slots_[k];
     }
     return nullptr;
   }

@@ -116,6 +116,18 @@ TEST(Convert, OAndLlaReadBackAsAu) {
   EXPECT_EQ(to_unicode("\xF6\xF9"), "ஔ");
 }
 
+// Zero bytes after a syllable are bytes of their own, never a longer spelling of it: each
+// stays in the text, however many follow.
+TEST(Convert, ZeroBytesAfterASyllableKept) {
+  for (const std::string syllable : {"\xC2\xEF", "\xF4\xED\xDA", "\xA7"}) {
+    for (int zeros = 1; zeros <= 3; ++zeros) {
+      const std::string doc = syllable + std::string(static_cast<std::size_t>(zeros), '\0') + "-";
+      EXPECT_EQ(hex(to_unicode(doc)), hex(to_unicode(syllable) + doc.substr(syllable.size())))
+          << hex(doc);
+    }
+  }
+}
+
 TEST(Convert, LineEnds) {
   EXPECT_EQ(to_unicode("a\r\nb\rc\nd\r\n"), "a\nb\rc\nd\n");
   ConvertOptions crlf;
