@@ -10,7 +10,8 @@
 #                                        (8080); --build-only builds without serving
 #   ./oruvel.sh test [CTEST OPTIONS]     install what is missing, build with the sanitizers and
 #                                        warnings as errors, run every test (or what the
-#                                        options choose: -LE fresh, -R e2e/editor ...)
+#                                        options choose: -LE fresh, -R e2e/editor ...), then
+#                                        a short run of each fuzz target (built with clang)
 #
 # Only Debian packages are installed (apt-get, with sudo when not root); nothing else is
 # downloaded. The lists below are all a minimal Debian 12 (debootstrap --variant=minbase)
@@ -38,10 +39,13 @@ web_packages=(cmake ninja-build python3 emscripten)
 # cpack work out the Debian package's dependencies, desktop-file-utils checks its desktop
 # entries, groff-base renders its manual pages for their check and lintian checks the package
 # as Debian would; chromium runs the browser build's test; debootstrap makes the clean Debian
-# root of the fresh test and git clones the checkout into it.)
+# root of the fresh test and git clones the checkout into it; clang builds the fuzz targets,
+# and libclang-rt-14-dev holds the libFuzzer and sanitizer runtimes they link (only a
+# Recommends of clang-14).)
 test_packages=("${run_packages[@]}" "${web_packages[@]}" libgtest-dev libgmock-dev
                libbenchmark-dev tmux xvfb xauth xdotool x11-apps imagemagick poppler-utils qpdf
-               dpkg-dev file desktop-file-utils groff-base lintian xclip chromium debootstrap git)
+               dpkg-dev file desktop-file-utils groff-base lintian xclip chromium debootstrap git
+               clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -78,6 +82,15 @@ build_web() {
   cmake --build build/web
 }
 
+# The fuzz targets (tests/fuzz) into build/fuzz: libFuzzer needs clang, so they have a build
+# of their own, with the sanitizers, of which only they are built. (No warnings as errors
+# there: clang's warnings are not gcc's, and the ci build holds the code to gcc's.)
+build_fuzz() {
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DORUVEL_SANITIZE=ON >/dev/null
+  cmake --build build/fuzz --target fuzz_targets
+}
+
 command=${1:-run}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -103,7 +116,14 @@ case "$command" in
     install_missing "${test_packages[@]}"
     build_web
     build ci "" -DORUVEL_WEB_SITE="$PWD/build/web/site"
-    ctest --preset ci "$@"
+    build_fuzz
+    # Every test, then a short run of every fuzz target (label fuzz, a few seconds each; the
+    # same options choose among them); the fuzz runs come even when a test failed, and either
+    # failing fails the command.
+    status=0
+    ctest --preset ci "$@" || status=$?
+    ctest --test-dir build/fuzz -L fuzz -j4 --output-on-failure "$@" || status=$?
+    exit "$status"
     ;;
   *)
     echo "usage: $0 run|fontedit [PLATFORM OPTIONS] | web [PORT|--build-only]" \
