@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "core/options.h"
+#include "hostfile/hostfile.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 
@@ -496,79 +497,13 @@ std::FILE* fopen(const char* path, const char* mode) {
 }
 
 // --- Saving a file whole ------------------------------------------------------------------
+// How a file is put in place (the new hidden file, the links followed, the attributes kept,
+// the commit) is hostfile's: every program and tool writes files that one way.
 
 namespace {
 
-// A new file being written to take another's place.
-struct Replacement {
-  int fd = -1;         // the new file's descriptor, owned by its stream
-  std::string temp;    // the new file, beside the target
-  std::string target;  // the file it replaces: where every symbolic link on the way ends
-};
-
-std::map<std::FILE*, Replacement>& replacements() {
-  static std::map<std::FILE*, Replacement> open_ones;
-  return open_ones;
-}
-
-std::string host_dir_of(const std::string& p) {
-  const std::size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : p.substr(0, slash);
-}
-
-// Follows the symbolic links from host path p to where their chain ends: a file, or a name
-// with nothing behind it (a link that points nowhere, or no link at all). As the kernel
-// does, a chain longer than 40 links counts as a loop.
-bool end_of_links(std::string p, std::string* end) {
-  for (int hops = 0; hops <= 40; ++hops) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      *end = p;
-      return true;
-    }
-    std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
-    if (n < 0) return false;
-    to.resize(static_cast<std::size_t>(n));
-    // A relative link is relative to the directory that holds it.
-    p = !to.empty() && to.front() == '/' ? to : platform::join_host(host_dir_of(p), to);
-  }
-  errno = ELOOP;
-  return false;
-}
-
-mode_t current_umask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-// Gives the new file fd the owner, group and permissions that the file it replaces had
-// (old), as far as the host lets this process; a new file (old null) gets 0666 less the
-// umask. Permissions are the read, write and execute bits: never set-id bits, which the
-// host also clears when a file's content changes.
-bool take_over_attributes(int fd, const struct stat* old) {
-  if (!old) return ::fchmod(fd, 0666 & ~current_umask()) == 0;
-  mode_t mode = old->st_mode & 0777;
-  // Root keeps the owner; anyone keeps the group when they belong to it. Whether the group
-  // was kept is read back below, so the second call's own result says nothing more (and
-  // is taken, since fortified builds warn of a result dropped even through a cast).
-  if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-    const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-    static_cast<void>(group_kept);
-  }
-  struct stat now;
-  if (::fstat(fd, &now) != 0) return false;
-  // Under another group, the group's bits would open the file to people it was not open
-  // to: that group gets what everyone else had.
-  if (now.st_gid != old->st_gid) mode = (mode & ~static_cast<mode_t>(0070)) | ((mode & 0007) << 3);
-  return ::fchmod(fd, mode) == 0;
-}
-
-}  // namespace
-
-std::FILE* fopen_replacement(const char* path, const char* mode) {
+// A replacement in the DOS mode's stream (text or byte-exact) for a DOS path; "w" or "wb" only.
+std::FILE* open_replacement(const char* path, const char* mode, hostfile::Kind kind) {
   OpenMode m;
   if (!parse_mode(mode, &m) || (m.flags & O_ACCMODE) != O_WRONLY || (m.flags & O_APPEND)) {
     errno = EINVAL;  // a whole new file: "w" or "wb" only
@@ -576,87 +511,33 @@ std::FILE* fopen_replacement(const char* path, const char* mode) {
   }
   ResolvedPath r = resolve_dos_path(path);
   if (!r.ok) return nullptr;
-  Replacement rep;
-  if (!end_of_links(r.host, &rep.target)) return nullptr;
-  struct stat old;
-  const bool exists = ::stat(rep.target.c_str(), &old) == 0;
-  if (exists) {
-    if (S_ISDIR(old.st_mode)) {
-      errno = EISDIR;
-      return nullptr;
-    }
-    if (!S_ISREG(old.st_mode)) {  // a device or a pipe is no file to put another in place of
-      errno = EINVAL;
-      return nullptr;
-    }
-    // The permission is the user's, as for writing the file in place; a new file beside it
-    // must not get round it.
-    if (::access(rep.target.c_str(), W_OK) != 0) return nullptr;
-  } else if (errno != ENOENT) {
+  return hostfile::fopen_replacement(r.host, kind, [&m](int fd) { return stream_over(fd, m); });
+}
+
+}  // namespace
+
+std::FILE* fopen_replacement(const char* path, const char* mode) {
+  return open_replacement(path, mode, hostfile::Kind::user_file);
+}
+
+int commit_replacement(std::FILE* f) { return hostfile::commit_replacement(f); }
+
+void discard_replacement(std::FILE* f) { hostfile::discard_replacement(f); }
+
+std::FILE* fopen_private(const char* path, const char* mode) {
+  if (mode && mode[0] == 'w') return open_replacement(path, mode, hostfile::Kind::private_copy);
+  OpenMode m;
+  if (!parse_mode(mode, &m) || m.flags != O_RDONLY) {
+    errno = EINVAL;  // "r" or "rb" to read one
     return nullptr;
   }
-  // Hidden, and unique by construction: never a name the user has, and never listed.
-  const std::size_t slash = rep.target.rfind('/');
-  const std::string base = rep.target.substr(slash == std::string::npos ? 0 : slash + 1);
-  std::string temp_name(1, '.');  // (built up: "." + ... trips GCC 12's -Wrestrict)
-  temp_name += base.substr(0, 200);
-  temp_name += ".XXXXXX";
-  rep.temp = platform::join_host(host_dir_of(rep.target), temp_name);
-  rep.fd = ::mkostemp(rep.temp.data(), O_CLOEXEC);
-  if (rep.fd < 0) return nullptr;
-  std::FILE* f = nullptr;
-  if (take_over_attributes(rep.fd, exists ? &old : nullptr)) f = stream_over(rep.fd, m);
-  if (!f) {
-    close_keeping_errno(rep.fd);
-    const int e = errno;
-    ::unlink(rep.temp.c_str());
-    errno = e;
-    return nullptr;
-  }
-  replacements()[f] = rep;
+  ResolvedPath r = resolve_dos_path(path);
+  if (!r.ok) return nullptr;
+  const int fd = hostfile::open_private(r.host);
+  if (fd < 0) return nullptr;
+  std::FILE* f = stream_over(fd, m);
+  if (!f) close_keeping_errno(fd);
   return f;
-}
-
-int commit_replacement(std::FILE* f) {
-  auto it = replacements().find(f);
-  if (it == replacements().end()) {
-    errno = EINVAL;
-    return -1;
-  }
-  const Replacement rep = it->second;
-  replacements().erase(it);
-  // The new file's bytes reach the disk before it takes the old one's place.
-  bool ok = std::fflush(f) == 0 && !std::ferror(f) && ::fsync(rep.fd) == 0;
-  int e = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  // The host's rename swaps the new file in at once: there is no moment without a file.
-  if (ok && ::rename(rep.temp.c_str(), rep.target.c_str()) != 0) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) {
-    ::unlink(rep.temp.c_str());
-    errno = e;
-    return -1;
-  }
-  if (const int dfd = ::open(host_dir_of(rep.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
-  }
-  return 0;
-}
-
-void discard_replacement(std::FILE* f) {
-  auto it = replacements().find(f);
-  if (it == replacements().end()) return;
-  const std::string temp = it->second.temp;
-  replacements().erase(it);
-  std::fclose(f);
-  ::unlink(temp.c_str());
 }
 
 // --- Names and directories ----------------------------------------------------------------

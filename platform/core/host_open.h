@@ -12,6 +12,8 @@
 
 namespace platform {
 
+// The rule is hostfile's (hostfile/include/hostfile/hostfile.h), below the platform, so that
+// the tools below it open files the same way.
 // open(2) of host_path with flags (O_CLOEXEC is added; O_CREAT takes create_mode), refusing
 // all but a regular file: a directory with EISDIR, anything else (a FIFO, a device, a
 // socket) with EINVAL. The descriptor returned blocks as usual for its reads and writes.

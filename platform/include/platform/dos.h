@@ -50,17 +50,23 @@ std::FILE* fopen(const char* path, const char* mode);
 // rewind and seeks to 0 or to the end are exact, ftell inside translated text is not.
 int rename(const char* from, const char* to);
 // Saving a file whole. Not a DOS service: it is how the programs save without ever
-// destroying the previous file. fopen_replacement opens a new, hidden file (its name begins
-// with a dot and is never one the user has) for writing beside the file that path names;
-// the caller writes all of it, then commit_replacement puts it in the old file's place in
-// one step, so that there is always either the old or the new file; or discard_replacement
-// drops it. Either ends the stream: never fclose it yourself.
+// destroying the previous file (the host side is hostfile's, hostfile/include/hostfile/
+// hostfile.h, which every tool writes its files through too). fopen_replacement opens a
+// new, hidden file (its name begins with a dot and is never one the user has) for writing
+// beside the file that path names; the caller writes all of it, then commit_replacement puts
+// it in the old file's place in one step, so that there is always either the old or the new
+// file; or discard_replacement drops it. Either ends the stream: never fclose it yourself.
 //   - path is a DOS path as for fopen; an existing name keeps its spelling. A symbolic link
 //     is followed to the end of its chain (relative links taken from their own
 //     directories): that file is the one replaced, and the new file is written in its
 //     directory, so every link stays a link and points where it did. A link that points to
 //     nothing gets its file created, as for a new name: the link says where the file
 //     lives. (Its directory must exist.)
+//   - A link is followed only where no other user could have made it or changed where it
+//     leads, as the kernel's protected-symlinks rule would have it: the link and every
+//     directory from the root down to it are the user's or root's and nobody else may write
+//     them (in a sticky directory such as /tmp, the user's and root's own entries count);
+//     any other link is refused with EPERM, and nothing is written anywhere.
 //   - Refused, with errno: an existing file that the user may not write (access(2), as the
 //     real user; root may), a directory (EISDIR), anything but a regular file (EINVAL), a
 //     chain of links that never ends (ELOOP), a directory that takes no new file, and any
@@ -78,6 +84,16 @@ std::FILE* fopen_replacement(const char* path, const char* mode);
 int commit_replacement(std::FILE* f);
 // Closes the new file and removes it; the old file stays as it was.
 void discard_replacement(std::FILE* f);
+// A file that is the user's alone (the editor's recovery file), by DOS path. With "w" or
+// "wb" a replacement as above (committed or discarded the same way), except that nothing is
+// ever written through a symbolic link and nothing but a regular file of the user's own is
+// replaced: whatever of another user's stands at the name is refused with EPERM (a link
+// included), a link of the user's own with ELOOP, a directory with EISDIR, anything else
+// with EINVAL; the new file is the user's, mode 0600 whatever the umask and whatever the old
+// file had. With "r" or "rb" the file opened for reading the same way: never through a link
+// at the name (O_NOFOLLOW), never waiting for a FIFO, only a regular file of the user's own
+// (close it with fclose). Null with errno when refused.
+std::FILE* fopen_private(const char* path, const char* mode);
 int remove(const char* path);
 int unlink(const char* path);
 int chdir(const char* path);

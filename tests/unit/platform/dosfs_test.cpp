@@ -27,6 +27,7 @@
 #include "platform/dos.h"
 #include "screen_grid.h"
 #include "ordinary_user.h"
+#include "scoped_umask.h"
 
 namespace {
 
@@ -90,17 +91,7 @@ std::string printable(const std::string& s) {
 
 using testing_support::as_ordinary_user;
 
-// Sets the umask for the life of the object.
-class Umask {
- public:
-  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
-  ~Umask() { ::umask(saved_); }
-  Umask(const Umask&) = delete;
-  Umask& operator=(const Umask&) = delete;
-
- private:
-  mode_t saved_;
-};
+using Umask = testing_support::ScopedUmask;
 
 mode_t mode_of(const std::string& host) {
   struct stat st;
@@ -910,6 +901,107 @@ TEST_F(DosFsTest, AFileTheUserMayNotWriteIsNotReplaced) {
   EXPECT_EQ(mode_of(path("readonly.orv")), S_IFREG | 0444);
   EXPECT_EQ(host_names(dir_), (std::vector<std::string>{"link.orv", "open.orv", "readonly.orv", "sub"}));
   EXPECT_EQ(host_names(path("sub")), std::vector<std::string>{"target.orv"});
+}
+
+// A save follows a symbolic link only where no other user could have made it or changed
+// where it leads: the link and every directory on the way are the user's or root's, and
+// nobody else may write them (in a sticky directory such as /tmp nobody else may rename or
+// remove the user's own entries, so those count). Otherwise the save is refused with EPERM
+// and nothing is written anywhere: not the file the link leads to, not a new file where a
+// link to nothing points, not a hidden file beside either.
+TEST_F(DosFsTest, ASaveFollowsOnlyLinksThatNoOtherUserCouldHaveChanged) {
+  const bool root = ::geteuid() == 0;
+  fs::create_directories(path("vault"));
+  write_host(path("vault/secret"), "kept");
+  ASSERT_EQ(::chmod(path("vault").c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(path("vault/secret").c_str(), 0600), 0);
+  // A directory everyone may write, without the sticky bit: anyone may replace its entries.
+  fs::create_directories(path("open/sub"));
+  ASSERT_EQ(::chmod(path("open").c_str(), 0777), 0);
+  ASSERT_EQ(::symlink("../vault/secret", path("open/mine").c_str()), 0);
+  ASSERT_EQ(::symlink("../../vault/secret", path("open/sub/deeper").c_str()), 0);
+  ASSERT_EQ(::symlink("open/mine", path("chain").c_str()), 0);
+  struct Refused {
+    const char* what;
+    const char* save_as;
+  };
+  std::vector<Refused> refused = {
+      {"the user's own link in a directory anyone may write", "open\\mine"},
+      {"a link below a directory anyone may write", "open\\sub\\deeper"},
+      {"a chain that passes through such a directory", "chain"},
+  };
+  if (root) {
+    // A sticky directory everyone may write, as /tmp is, where another user planted links:
+    // to a file only root may write, to nothing in a directory only root may enter, and to
+    // that directory.
+    fs::create_directories(path("public"));
+    ASSERT_EQ(::chmod(path("public").c_str(), 01777), 0);
+    ASSERT_EQ(::symlink("../vault/secret", path("public/planted").c_str()), 0);
+    ASSERT_EQ(::symlink("../vault/created", path("public/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("../vault", path("public/dirlink").c_str()), 0);
+    for (const char* p : {"public/planted", "public/dangling", "public/dirlink"})
+      ASSERT_EQ(::lchown(path(p).c_str(), 65534, 65534), 0) << p;
+    // Another user's link in a directory of root's own.
+    ASSERT_EQ(::symlink("vault/secret", path("theirs").c_str()), 0);
+    ASSERT_EQ(::lchown(path("theirs").c_str(), 1234, 1234), 0);
+    refused.push_back({"another user's link in a sticky directory", "public\\planted"});
+    refused.push_back({"another user's link to nothing: no file is made", "public\\dangling"});
+    refused.push_back({"another user's link to a directory on the way", "public\\dirlink\\secret"});
+    refused.push_back({"another user's link in a directory of the user's own", "theirs"});
+  }
+  const auto vault_before = root ? host_names(path("vault")) : std::vector<std::string>{};
+  const auto open_before = host_names(path("open"));
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    errno = 0;
+    EXPECT_EQ(dos::fopen_replacement(c.save_as, "wb"), nullptr);
+    EXPECT_EQ(errno, EPERM);
+  }
+  EXPECT_EQ(read_host(path("vault/secret")), "kept");
+  if (root) {
+    EXPECT_EQ(host_names(path("vault")), vault_before) << "nothing made in it";
+  }
+  EXPECT_EQ(host_names(path("open")), open_before);
+  EXPECT_EQ(link_of(path("open/mine")), "../vault/secret");
+
+  // The same links where nobody else may write are followed, as ever; in the sticky
+  // directory, a link of root's own is root's alone.
+  ASSERT_EQ(::chmod(path("open").c_str(), 0755), 0);
+  EXPECT_EQ(save_whole("open\\mine", "through mine"), 0);
+  EXPECT_EQ(read_host(path("vault/secret")), "through mine");
+  EXPECT_EQ(save_whole("chain", "through the chain"), 0);
+  EXPECT_EQ(read_host(path("vault/secret")), "through the chain");
+  if (root) {
+    ASSERT_EQ(::symlink("../vault/secret", path("public/roots").c_str()), 0);
+    EXPECT_EQ(save_whole("public\\roots", "root's own link"), 0);
+    EXPECT_EQ(read_host(path("vault/secret")), "root's own link");
+  }
+  EXPECT_EQ(mode_of(path("vault/secret")), S_IFREG | 0600);
+
+  // An ordinary user, in a directory of their own: another user's link there is not
+  // followed, their own is.
+  if (!root) return;
+  ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);  // the way in for that user, nothing more
+  fs::create_directories(path("home"));
+  write_host(path("home/letter.orv"), "mine");
+  ASSERT_EQ(::symlink("letter.orv", path("home/own").c_str()), 0);
+  ASSERT_EQ(::symlink("letter.orv", path("home/planted").c_str()), 0);
+  for (const char* p : {"home", "home/letter.orv", "home/own"})
+    ASSERT_EQ(::lchown(path(p).c_str(), 65534, 65534), 0) << p;
+  ASSERT_EQ(::lchown(path("home/planted").c_str(), 1234, 1234), 0);
+  std::string why;
+  const int failed_check = as_ordinary_user(
+      [] {
+        errno = 0;
+        if (dos::fopen_replacement("home\\planted", "wb") || errno != EPERM) return 1;
+        if (save_whole("home\\own", "saved") != 0) return 2;
+        return 0;
+      },
+      &why);
+  if (failed_check == 255) GTEST_SKIP() << why;
+  EXPECT_EQ(failed_check, 0) << "1: another user's link was followed, 2: the user's own was not";
+  EXPECT_EQ(read_host(path("home/letter.orv")), "saved");
+  EXPECT_EQ(link_of(path("home/planted")), "letter.orv");
 }
 
 TEST_F(DosFsTest, OwnerAndGroupAreKeptWhereTheHostAllows) {
