@@ -96,11 +96,26 @@ void show_unreadable(const char* name) {
 
 // A recovery file beside the document just opened: the unsaved text of a run that ended
 // unasked. Taken, it becomes the document (its file still holding what it held, so leaving
-// saves it); not taken, it is kept under a visible name and the user is told which.
+// saves it); not taken, it is kept under a visible name and the user is told which. Only a
+// regular file of the user's own is offered; another user's link or file under its name is
+// left alone, and the user is told where this run keeps its copies instead.
 // Returns 1 when it was taken.
 int offer_recovery() {
   const char* name = FileName[0] ? FileName : kFallbackName;
-  if (!HasRecoveryFile(name)) return 0;
+  const int beside = HasRecoveryFile(name);
+  if (beside < 0) {
+    // Another user's link or file under the copy's name: not read, not offered, not touched;
+    // this run keeps its copies in the user's data directory, and says where.
+    const std::string there = RecoveryName(name);
+    const std::string elsewhere = RecoveryElsewhere(name);
+    const std::string shown = fitted(platform::home_relative(elsewhere));
+    const char* kept[] = {kRecoveryNotOwnLine, there.c_str(), kCopiesKeptLine, shown.c_str(),
+                          kPressEscLine, ""};
+    const char* nowhere[] = {kRecoveryNotOwnLine, there.c_str(), kPressEscLine, ""};
+    PrintBox(elsewhere.empty() ? nowhere : kept);
+    return 0;
+  }
+  if (beside == 0) return 0;
   const char* question[] = {kRecoveryExistsLine, kTakeRecoveryLine, ""};
   if (DialogBox(question) != 0) {
     const std::string kept = SetRecoveryAside();

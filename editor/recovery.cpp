@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recovery.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -27,6 +28,10 @@ std::vector<std::string> g_written;
 // A recovery file of an earlier run that could not be set aside lies beside the document:
 // this run writes its own elsewhere.
 bool g_beside_taken = false;
+// What the last write found under the recovery file's name beside the document and left
+// alone, not being a regular file of the user's own: its host path; empty when it found no
+// such thing.
+std::string g_left_alone;
 
 const char* document_name() { return FileName[0] ? FileName : kFallbackName; }
 
@@ -46,16 +51,18 @@ std::string base_name(const std::string& path) {
 // A host path as the DOS functions take it whatever drive is current.
 std::string dos_form(const std::string& host) { return "C:" + host; }
 
-bool file_exists(const char* dos_name) {
-  std::FILE* f = dos::fopen(dos_name, "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
-
-// Writes the document to dos_name and remembers it; the host path it went to, or "".
-std::string write_to(const std::string& dos_name) {
-  if (!File.saving(dos_name.c_str())) return "";
+// Writes text to dos_name, a copy of the user's alone, and remembers it; the host path it
+// went to, or "" with errno saying why not.
+std::string write_to(const std::string& dos_name, const std::string& text) {
+  std::FILE* f = dos::fopen_private(dos_name.c_str(), "wb");
+  if (!f) return "";
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+    const int e = errno;
+    dos::discard_replacement(f);
+    errno = e;
+    return "";
+  }
+  if (dos::commit_replacement(f) != 0) return "";
   const std::string host = platform::host_file_name(dos_name.c_str());
   bool known = false;
   for (const auto& w : g_written) known = known || w == host;
@@ -75,11 +82,18 @@ bool changed(const std::string& text) {
 // WriteRecovery for the document's text as DocumentText gave it.
 std::string write_recovery(const std::string& text) {
   std::string where;
-  if (!g_beside_taken) where = write_to(RecoveryName(document_name()));
+  g_left_alone.clear();
+  if (!g_beside_taken) {
+    const std::string beside = RecoveryName(document_name());
+    where = write_to(beside, text);
+    // Refused for what stands there (see dos::fopen_private), not for want of room.
+    if (where.empty() && (errno == EPERM || errno == ELOOP || errno == EISDIR || errno == EINVAL))
+      g_left_alone = platform::host_file_name(beside.c_str());
+  }
   if (where.empty()) {
-    const std::string dir = platform::rescue_directory();
-    if (dir.empty()) return "";
-    where = write_to(dos_form(dir + "/." + base_name(document_name()) + ".sav"));
+    const std::string elsewhere = RecoveryElsewhere(document_name());
+    if (elsewhere.empty()) return "";
+    where = write_to(dos_form(elsewhere), text);
     if (where.empty()) return "";
   }
   g_recovered = text;
@@ -117,7 +131,18 @@ std::string RecoveryName(const char* document) {
 }
 
 int HasRecoveryFile(const char* document) {
-  return file_exists(RecoveryName(document).c_str()) ? 1 : 0;
+  std::FILE* f = dos::fopen_private(RecoveryName(document).c_str(), "rb");
+  if (f) {
+    std::fclose(f);
+    return 1;
+  }
+  return errno == EPERM ? -1 : 0;
+}
+
+std::string RecoveryElsewhere(const char* document) {
+  const std::string dir = platform::rescue_directory();
+  if (dir.empty()) return "";
+  return dir + "/." + base_name(document && *document ? document : kFallbackName) + ".sav";
 }
 
 void AdoptRecovery() {
@@ -154,6 +179,9 @@ std::string RescueDocument() {
   if (!changed(text)) return "the document had no unsaved changes";
   const std::string where = write_recovery(text);
   if (where.empty()) return "the unsaved document could be written nowhere: it is lost";
+  if (!g_left_alone.empty())
+    return "the unsaved document is in " + where + " (" + g_left_alone +
+           " is not a regular file of the user's own, left as it was)";
   return "the unsaved document is in " + where;
 }
 
@@ -171,6 +199,7 @@ void ForgetRecovery() {
   g_written.clear();
   g_recovered.reset();
   g_beside_taken = false;
+  g_left_alone.clear();
 }
 
 void InstallRescue() {

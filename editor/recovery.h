@@ -9,6 +9,12 @@
 // and when the save at leaving fails; it is removed when the document is saved, or left or
 // discarded normally. Where the document's directory takes no file, the copy goes to the
 // user's own data directory instead.
+//
+// The copy is the user's alone: mode 0600 whatever the document's mode, and never written
+// through a symbolic link. It is made new beside the document and renamed over the old one
+// (dos::fopen_private); whatever else stands under its name (a link, wherever it leads or to
+// nothing; a directory; a FIFO; another user's file) is left exactly as it is, and the copy
+// goes to the user's data directory instead.
 #pragma once
 
 #include <string>
@@ -29,8 +35,15 @@ int MustSaveOnLeaving();
 
 // The recovery file's DOS name for the document name (the fallback name for an empty one).
 std::string RecoveryName(const char* document);
-// 1 when the document named has a recovery file beside it.
+// Whether the document named has a recovery file beside it to offer, opened without
+// following a link: 1 when a regular file of the user's own is there; -1 when something of
+// another user's stands under that name (a link or a file: someone else may have put it
+// there); 0 for anything else (no such name, or the user's own link, FIFO, device or
+// directory, which holds no text to recover). What is not offered is not read or touched.
 int HasRecoveryFile(const char* document);
+// Where the recovery file of the document named goes when it cannot go beside it: a host
+// path in the user's data directory; empty when there is none.
+std::string RecoveryElsewhere(const char* document);
 
 // The recovery file of the document just opened, taken: its text is now the document's, and
 // this run's recovery file.
@@ -56,7 +69,8 @@ void ForgetRecovery();
 // The platform's rescue and idle handlers for the editor (set at start-up).
 void InstallRescue();
 // The rescue: writes the recovery file when the document has unsaved changes and returns
-// the line that tells the user where it went.
+// the line that tells the user where it went (and, when it is not beside the document
+// because something else stands under its name there, that it left that alone).
 std::string RescueDocument();
 // A pause in typing: refreshes the recovery file when the document changed since it was
 // last written, and removes it when the document is back to what its file holds.

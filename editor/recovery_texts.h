@@ -20,6 +20,12 @@ extern const char kTakeRecoveryLine[];
 // The offer declined: "மீட்புக் கோப்பு இந்தப் பெயரில் வைக்கப்பட்டது:" (the recovery file was
 // kept under this name:), 34 cells; the name follows.
 extern const char kRecoveryKeptLine[];
+// Another user's link or file stands under the recovery file's name: "இது உங்கள் மீட்புக்
+// கோப்பு அல்ல:" (this is not your recovery file:), 24 cells, before its name; "இதைத்
+// தொடாமல் நகல்கள் இங்கே வைக்கப்படும்:" (it is left untouched, and the copies are kept
+// here:), 33 cells, before the place in the user's data directory.
+extern const char kRecoveryNotOwnLine[];
+extern const char kCopiesKeptLine[];
 // A save that failed at leaving: "உரை இங்கே வைக்கப்பட்டது:" (the text was kept here:),
 // 19 cells, before the place; "வெளியேற A, திருத்தத் திரும்ப வேறு விசை" (A to leave,
 // another key to go back to editing), 32 cells; "F9: வேறு பெயரில் சேமிக்க" (F9: save under

@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "filecmds.h"
 #include "recovery_texts.h"
 #include "screen_grid.h"
+#include "scoped_umask.h"
 #include "tamil.h"
 
 namespace {
@@ -331,6 +334,221 @@ TEST_F(Recovery, OpeningSaysHowManyLinesTheReaderChangedAndLeavingDoesNotWriteTh
   EXPECT_EQ(T.RetTotalLines(), 5);
   EXPECT_EQ(LeaveDocument(), 1);
   EXPECT_EQ(read_file(kDoc), file) << "opened and left unchanged: the file is not rewritten";
+}
+
+
+// --- The recovery file is the user's alone --------------------------------------------------
+
+mode_t mode_of(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+std::string link_of(const std::string& name) {
+  char to[4096];
+  const ssize_t n = ::readlink(name.c_str(), to, sizeof to);
+  return n < 0 ? std::string("<not a link>") : std::string(to, static_cast<std::size_t>(n));
+}
+
+using Umask = testing_support::ScopedUmask;
+
+// A copy of the unsaved text is nobody else's business: 0600, whatever the document's mode
+// and the umask, beside the document and in the user's data directory alike, and an older
+// copy of the user's own that others could read is replaced by one they cannot.
+TEST_F(Recovery, TheCopyIsReadableByTheUserAloneWhateverTheDocumentsMode) {
+  for (const mode_t mask : {mode_t{022}, mode_t{0}, mode_t{077}}) {
+    Umask umask_for_the_case(mask);
+    for (const mode_t document_mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}, mode_t{0666}}) {
+      SCOPED_TRACE(std::to_string(document_mode) + " under umask " + std::to_string(mask));
+      write_file(kDoc, "one");
+      ASSERT_EQ(::chmod(kDoc.c_str(), document_mode), 0);
+      MenuBar M = start_editor({"one"});
+      name_document(kDoc);
+      type(M, "F7 End \"2\"");
+      KeepRecoveryFresh();
+      EXPECT_EQ(read_file(kRecovery), "one2");
+      EXPECT_EQ(mode_of(kRecovery), S_IFREG | 0600) << "after a pause";
+      type(M, "\"3\"");
+      RescueDocument();
+      EXPECT_EQ(read_file(kRecovery), "one23");
+      EXPECT_EQ(mode_of(kRecovery), S_IFREG | 0600) << "at a sudden end";
+      RemoveRecovery();
+      ForgetRecovery();
+    }
+  }
+  // An older copy that everyone may read is replaced by a private one.
+  write_file(kRecovery, "older");
+  ASSERT_EQ(::chmod(kRecovery.c_str(), 0644), 0);
+  MenuBar M = start_editor({"one"});
+  name_document(kDoc);
+  type(M, "F7 End \"4\"");
+  KeepRecoveryFresh();
+  EXPECT_EQ(read_file(kRecovery), "one4");
+  EXPECT_EQ(mode_of(kRecovery), S_IFREG | 0600);
+  RemoveRecovery();
+
+  // In the user's data directory too.
+  ::mkdir(path("gone").c_str(), 0755);
+  ASSERT_EQ(::chdir(path("gone").c_str()), 0);
+  M = start_editor({"one"});
+  MarkDocumentNew();
+  name_document(kDoc);
+  type(M, "F7 End \"2\"");
+  ASSERT_EQ(::rmdir(path("gone").c_str()), 0);
+  EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_elsewhere());
+  EXPECT_EQ(mode_of(kept_elsewhere()), S_IFREG | 0600);
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+}
+
+// Whatever stands under the recovery file's name and is not a regular file of the user's
+// own (a symbolic link, wherever it points or to nothing; a directory; a FIFO; another
+// user's file) is left exactly as it is: the copy goes to the user's data directory, and
+// the rescue says why it is there.
+TEST_F(Recovery, WhatIsNotTheUsersOwnFileIsNeverWrittenThroughOrReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;  // puts it under kRecovery
+    std::function<void()> check;  // that it, and what it leads to, are as they were
+  };
+  ::mkdir(path("sub").c_str(), 0755);
+  std::vector<Case> cases = {
+      {"a link to another of the user's files",
+       [] {
+         write_file("other.txt", "precious");
+         ASSERT_EQ(::symlink("other.txt", kRecovery.c_str()), 0);
+       },
+       [] {
+         EXPECT_EQ(read_file("other.txt"), "precious");
+         EXPECT_EQ(link_of(kRecovery), "other.txt");
+       }},
+      {"a link into another directory",
+       [] {
+         write_file("sub/deep.txt", "deep");
+         ASSERT_EQ(::symlink("sub/deep.txt", kRecovery.c_str()), 0);
+       },
+       [] {
+         EXPECT_EQ(read_file("sub/deep.txt"), "deep");
+         EXPECT_EQ(link_of(kRecovery), "sub/deep.txt");
+       }},
+      {"a link to nothing: no file is made where it points",
+       [] { ASSERT_EQ(::symlink("sub/made.txt", kRecovery.c_str()), 0); },
+       [] {
+         EXPECT_FALSE(exists("sub/made.txt"));
+         EXPECT_EQ(link_of(kRecovery), "sub/made.txt");
+       }},
+      {"a directory",
+       [] { ASSERT_EQ(::mkdir(kRecovery.c_str(), 0755), 0); },
+       [] { EXPECT_EQ(mode_of(kRecovery), S_IFDIR | 0755); }},
+      {"a FIFO (and nothing waits for a reader)",
+       [] { ASSERT_EQ(::mkfifo(kRecovery.c_str(), 0644), 0); },
+       [] { EXPECT_EQ(mode_of(kRecovery), S_IFIFO | 0644); }},
+  };
+  if (::geteuid() == 0) {
+    // Only root can give a file to another user; root could write it too, and must not.
+    cases.push_back({"another user's file, which root may write",
+                     [] {
+                       write_file(kRecovery, "theirs");
+                       ASSERT_EQ(::chown(kRecovery.c_str(), 1234, 1234), 0);
+                       ASSERT_EQ(::chmod(kRecovery.c_str(), 0666), 0);
+                     },
+                     [] {
+                       EXPECT_EQ(read_file(kRecovery), "theirs");
+                       struct stat st;
+                       ASSERT_EQ(::lstat(kRecovery.c_str(), &st), 0);
+                       EXPECT_EQ(st.st_uid, 1234u);
+                       EXPECT_EQ(st.st_mode, S_IFREG | 0666);
+                     }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(kDoc, "one");
+    c.plant();
+    MenuBar M = start_editor({"one"});
+    name_document(kDoc);
+    type(M, "F7 End \"2\"");
+    KeepRecoveryFresh();
+    c.check();
+    EXPECT_EQ(read_file(kept_elsewhere()), "one2") << "the copy is in the user's data";
+    EXPECT_EQ(mode_of(kept_elsewhere()), S_IFREG | 0600);
+    type(M, "\"3\"");
+    EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_elsewhere() + " (" +
+                                    path(kRecovery) +
+                                    " is not a regular file of the user's own, left as it was)");
+    c.check();
+    EXPECT_EQ(read_file(kept_elsewhere()), "one23");
+    RemoveRecovery();
+    c.check();
+    EXPECT_FALSE(exists(kept_elsewhere()));
+    ForgetRecovery();
+    std::error_code ec;
+    std::filesystem::remove_all(kRecovery, ec);
+  }
+}
+
+// At the next opening, only a regular file of the user's own is offered, opened without
+// following a link. A link there (to a file that looks like a copy), a FIFO, or anything
+// of another user's is not read, not offered and not set aside; for another user's, which
+// someone else may have planted, the user is told that this run keeps its copies in the
+// data directory, and where.
+TEST_F(Recovery, OnlyTheUsersOwnCopyIsOfferedNeverALinkOrAnotherUsersFile) {
+  struct Plant {
+    const char* what;
+    std::function<void()> plant;
+    bool told;  // the user is told
+  };
+  std::vector<Plant> plants = {
+      {"the user's own link to a file that looks like a copy",
+       [] {
+         write_file("other.txt", "not\r\nyours");
+         ASSERT_EQ(::symlink("other.txt", kRecovery.c_str()), 0);
+       },
+       false},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo(kRecovery.c_str(), 0644), 0); }, false},
+  };
+  if (::geteuid() == 0) {
+    // Only root can give a file to another user; root could read it too, and must not.
+    plants.push_back({"another user's file",
+                      [] {
+                        write_file(kRecovery, "not\r\nyours");
+                        ASSERT_EQ(::chown(kRecovery.c_str(), 1234, 1234), 0);
+                      },
+                      true});
+    plants.push_back({"another user's link",
+                      [] {
+                        write_file("other.txt", "not\r\nyours");
+                        ASSERT_EQ(::symlink("other.txt", kRecovery.c_str()), 0);
+                        ASSERT_EQ(::lchown(kRecovery.c_str(), 1234, 1234), 0);
+                      },
+                      true});
+  }
+  for (const auto& p : plants) {
+    SCOPED_TRACE(p.what);
+    write_file(kDoc, "saved");
+    p.plant();
+    const mode_t planted = mode_of(kRecovery);
+    EXPECT_EQ(HasRecoveryFile(kDoc.c_str()), p.told ? -1 : 0);
+    start_editor({});
+    name_document(kDoc);
+    const KeyRun run = run_keys(p.told ? "Esc Esc" : "Esc", [] { OpenFile(); });
+    expect_exact_keys(run);
+    ASSERT_EQ(run.at_read.size(), p.told ? 2u : 1u);
+    if (p.told) {
+      EXPECT_FALSE(run.at_read[1].shows(kRecoveryExistsLine)) << "not offered";
+      EXPECT_TRUE(run.at_read[1].shows(kRecoveryNotOwnLine));
+      EXPECT_TRUE(run.at_read[1].shows(kRecovery));
+      EXPECT_TRUE(run.at_read[1].shows(kCopiesKeptLine));
+      EXPECT_TRUE(run.at_read[1].shows(kept_elsewhere()));
+    }
+    EXPECT_EQ(document_lines(), (Lines{"saved"}));
+    EXPECT_EQ(mode_of(kRecovery), planted) << "left where it is, as it is";
+    EXPECT_FALSE(exists(kDoc + ".sav")) << "not set aside";
+    if (S_ISLNK(planted)) {
+      EXPECT_EQ(read_file("other.txt"), "not\r\nyours");
+    }
+    ForgetRecovery();
+    ::unlink(kRecovery.c_str());
+    ::unlink("other.txt");
+  }
 }
 
 }  // namespace
