@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // tamilconv: the programs' documents to UTF-8 text and back (see --help).
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "glyphtext/convert.h"
+#include "hostfile/hostfile.h"
 #include "oruvel/version.h"
 
 namespace {
@@ -35,8 +34,9 @@ constexpr char kHelp[] =
     "  --replace=CHAR    write CHAR (one visible character) for what has no counterpart\n"
     "                    instead of failing; with --to-document CHAR needs a glyph code\n"
     "  -o FILE, --output=FILE\n"
-    "                    write to FILE (replaced only when the whole result is written)\n"
-    "                    instead of standard output\n"
+    "                    write to FILE instead of standard output (- is standard output):\n"
+    "                    replaced only when the whole result is written, a link written\n"
+    "                    through, its mode kept; anything but a regular file is refused\n"
     "  --help            show this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -73,31 +73,28 @@ bool write_all(int fd, const std::string& data) {
   return true;
 }
 
-// Writes data to path through a temporary file beside it, renamed over path only when
-// complete, so a failed write leaves the old file as it was.
+// Writes data to path whole, the way every program and tool writes a file (hostfile): a
+// new file beside it, put in its place only when complete, so that a failed write leaves
+// the old file as it was; links written through, the mode kept, nothing but a regular file
+// replaced. The message after the path when it fails.
 bool write_file_whole(const std::string& path, const std::string& data, std::string* error) {
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
+  std::FILE* f = hostfile::fopen_replacement(path);
+  if (f == nullptr) {
+    const int e = errno;
+    const std::string refused = hostfile::refusal_words(e);
+    *error = refused.empty() ? std::strerror(e) : refused;
+    return false;
+  }
+  if (std::fwrite(data.data(), 1, data.size(), f) != data.size()) {
+    *error = std::strerror(errno);
+    hostfile::discard_replacement(f);
+    return false;
+  }
+  if (hostfile::commit_replacement(f) != 0) {
     *error = std::strerror(errno);
     return false;
   }
-  struct stat old {};
-  mode_t mode;
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = write_all(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  const int saved = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
-  *error = std::strerror(ok ? errno : saved);
-  ::unlink(tmp.c_str());
-  return false;
+  return true;
 }
 
 // The number of UTF-8 characters in s when it is valid UTF-8, else -1.

@@ -3,6 +3,8 @@
 // received) printed on the virtual printer, its pages written as one PDF document and/or as
 // PNG files. Silent on success unless --verbose; a message and a non-zero status otherwise:
 // 2 for a command line it cannot use, 1 when the input cannot be read or the output written.
+// Its files are written as every file of the project is (hostfile, through the writers of
+// render.h): an old file is replaced only by a whole new one.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,9 @@ constexpr const char* kUsage =
     "Prints INPUT, the raw bytes sent to a 24-pin ESC/P printer (- for standard input), on a\n"
     "virtual printer and writes its pages as a PDF document, as PNG pages, or both.\n"
     "\n"
-    "  -o FILE, --output=FILE  write the pages to the PDF document FILE\n"
+    "  -o FILE, --output=FILE  write the pages to the PDF document FILE (- for standard\n"
+    "                          output): replaced only when whole, a link written through,\n"
+    "                          its mode kept; anything but a regular file is refused\n"
     "  --png=DIR               write page-0001.png, page-0002.png ... into DIR (made if missing)\n"
     "  --dpi=N                 resolution of the PNG pages, 1 to 1440 (default 180: a pixel\n"
     "                          for each dot of the head's 180-dpi grid)\n"
@@ -176,7 +180,9 @@ int Run(const Options& o) {
   }
   // Outputs are opened before anything is read, so that a wrong output path says so at once.
   std::unique_ptr<vprinter::PdfWriter> pdf;
-  if (!o.pdf.empty()) {
+  if (o.pdf == "-") {
+    pdf = std::make_unique<vprinter::PdfWriter>(stdout, "standard output");
+  } else if (!o.pdf.empty()) {
     pdf = std::make_unique<vprinter::PdfWriter>(o.pdf);
     if (!pdf->ok()) {
       if (in != stdin) std::fclose(in);
@@ -189,7 +195,7 @@ int Run(const Options& o) {
     std::filesystem::create_directories(o.png_dir, ec);
     if (ec) {
       if (in != stdin) std::fclose(in);
-      if (pdf) pdf->close();
+      if (pdf) pdf->discard();
       return Fail("cannot make the directory " + o.png_dir + ": " + ec.message());
     }
     png = std::make_unique<vprinter::PngWriter>(
@@ -208,7 +214,7 @@ int Run(const Options& o) {
   const int read_error = errno;
   if (in != stdin) std::fclose(in);
   if (read_failed) {
-    if (pdf) pdf->close();
+    if (pdf) pdf->discard();  // the pages read so far are no printout: an old file stays
     return Fail("cannot read " + in_name + ": " + std::strerror(read_error));
   }
   printer.finish();

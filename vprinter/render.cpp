@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "render.h"
 
+#include "hostfile/hostfile.h"
+
 #if VPRINTER_HAVE_PNG
 #include <png.h>
 #endif
@@ -66,9 +68,25 @@ std::string Reason(int error_number) {
 // counting, unlike ftell, works on a pipe too).
 struct FileSink {
   std::FILE* file = nullptr;
-  int write_error = 0;  // errno of the first failed write
+  bool replacement = false;  // a new file to take a path's place whole (hostfile), or a stream given
+  int write_error = 0;       // errno of the first failed write
   long long written = 0;
 };
+
+// Opens the new file that is to take the place of the file at path, as every file is
+// written (hostfile: a new file beside it, put in place only when whole; a link written
+// through, the mode kept; nothing but a regular file replaced); false with *error set
+// ("cannot create PATH: why", or "PATH: " and why a path is refused) when it cannot.
+bool OpenReplacement(const std::string& path, FileSink* sink, std::string* error) {
+  errno = 0;
+  sink->file = hostfile::fopen_replacement(path);
+  sink->replacement = sink->file != nullptr;
+  if (sink->file != nullptr) return true;
+  const int e = errno;
+  const std::string refused = hostfile::refusal_words(e);
+  *error = refused.empty() ? "cannot create " + path + ": " + Reason(e) : path + ": " + refused;
+  return false;
+}
 
 bool WriteToSink(FileSink* sink, const void* data, std::size_t length) {
   if (sink->write_error != 0) return false;
@@ -81,16 +99,28 @@ bool WriteToSink(FileSink* sink, const void* data, std::size_t length) {
   return true;
 }
 
-// Closes the sink's file; the error of the first failed write or of the close (the buffered
-// end of the file reaching a full disk), 0 when all went out.
-int CloseSink(FileSink* sink) {
-  if (sink->file == nullptr) return sink->write_error;
-  errno = 0;
-  const bool flushed = std::fflush(sink->file) == 0;
-  const int flush_error = errno;
-  const bool closed = std::fclose(sink->file) == 0;
-  const int close_error = errno;
+// Ends the sink's file. A replacement takes the old file's place only when keep and every
+// byte went out, and is dropped otherwise, the old file staying as it was; a stream given is
+// closed. The error of the first failed write or of the end (the buffered end of the file
+// reaching a full disk), 0 when all went out.
+int CloseSink(FileSink* sink, bool keep) {
+  std::FILE* file = sink->file;
+  if (file == nullptr) return sink->write_error;
   sink->file = nullptr;
+  if (sink->replacement) {
+    if (!keep || sink->write_error != 0) {
+      hostfile::discard_replacement(file);
+      return sink->write_error;
+    }
+    errno = 0;
+    if (hostfile::commit_replacement(file) != 0) return errno != 0 ? errno : EIO;
+    return 0;
+  }
+  errno = 0;
+  const bool flushed = std::fflush(file) == 0;
+  const int flush_error = errno;
+  const bool closed = std::fclose(file) == 0;
+  const int close_error = errno;
   if (sink->write_error != 0) return sink->write_error;
   if (!flushed) return flush_error != 0 ? flush_error : EIO;
   if (!closed) return close_error != 0 ? close_error : EIO;
@@ -273,13 +303,10 @@ struct PdfWriter::Output {
 
 PdfWriter::PdfWriter(const std::string& path, RenderOptions options, PdfFilter filter)
     : name_(path), options_(options), filter_(filter) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error_ = "cannot create " + name_ + ": " + Reason(errno);
-    return;
-  }
-  open(file);
+  FileSink sink;
+  if (!OpenReplacement(path, &sink, &error_)) return;
+  open(sink.file);
+  out_->sink.replacement = true;
 }
 
 PdfWriter::PdfWriter(std::FILE* file, const std::string& name, RenderOptions options,
@@ -312,8 +339,12 @@ void PdfWriter::open(std::FILE* file) {
   if (out_->sink.write_error != 0) fail(Reason(out_->sink.write_error));
 }
 
-PdfWriter::~PdfWriter() {
-  if (out_) close();
+PdfWriter::~PdfWriter() { discard(); }
+
+void PdfWriter::discard() {
+  if (!out_) return;
+  CloseSink(&out_->sink, false);
+  out_.reset();
 }
 
 void PdfWriter::fail(const std::string& what) {
@@ -410,7 +441,7 @@ bool PdfWriter::close() {
             Ref(kCatalog) + " /Info " + Ref(kInfo) + " >>\nstartxref\n" + std::to_string(xref) +
             "\n%%EOF\n");
   }
-  if (const int e = CloseSink(&out.sink); e != 0) fail(Reason(e));
+  if (const int e = CloseSink(&out.sink, ok()); e != 0) fail(Reason(e));
   out_.reset();
   return ok();
 }
@@ -478,14 +509,9 @@ bool WritePng(const Page& page, const std::string& path, const RenderOptions& op
     return false;
   }
   PngSink sink;
-  errno = 0;
-  sink.file.file = std::fopen(path.c_str(), "wb");
-  if (sink.file.file == nullptr) {
-    *error = "cannot create " + path + ": " + Reason(errno);
-    return false;
-  }
+  if (!OpenReplacement(path, &sink.file, error)) return false;
   const bool encoded = EncodePng(raster, &sink);
-  if (const int e = CloseSink(&sink.file); e != 0) {
+  if (const int e = CloseSink(&sink.file, encoded); e != 0) {
     *error = "cannot write " + path + ": " + Reason(e);
     return false;
   }

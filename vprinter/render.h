@@ -11,6 +11,12 @@
 //
 // Nothing here throws: the writers keep the first error as a message and return false from
 // then on, and a writer that failed never claims success at close.
+//
+// The files they make are written as every file of the project is (hostfile): a new file
+// beside the one named, which takes its place only once it is whole, so that a failure on
+// the way (a full disk) leaves the old file as it was; a symbolic link is written through
+// and the old file's mode kept; anything but a regular file at the path (a device, a FIFO,
+// a directory) is refused, never replaced.
 #pragma once
 
 #include <cstdint>
@@ -81,16 +87,17 @@ std::vector<std::uint8_t> RunLengthEncode(const std::uint8_t* data, std::size_t 
 // than a pixel and are cut there. A blank page is a page with no image.
 class PdfWriter {
  public:
-  // Creates (or replaces) the file at path; ok() is false, with error() saying why, when it
-  // cannot be created.
-  // Flate asked of a build without zlib fails the same way.
+  // A document that is to be the file at path (made, or put in the old file's place at
+  // close() when whole); ok() is false, with error() saying why, when the new file cannot be
+  // made ("cannot create PATH: why") or the path is refused ("PATH: not a regular file; not
+  // replaced"). Flate asked of a build without zlib fails the same way.
   explicit PdfWriter(const std::string& path, RenderOptions options = {},
                      PdfFilter filter = DefaultPdfFilter());
-  // Writes to a file the caller has opened for writing (one opened so that it replaces
-  // nothing, say); the writer closes it. name is what messages call it.
+  // Writes to a stream the caller has opened for writing (standard output, say); the writer
+  // closes it. name is what messages call it.
   PdfWriter(std::FILE* file, const std::string& name, RenderOptions options = {},
             PdfFilter filter = DefaultPdfFilter());
-  // Closes the document if close() was not called; a failure there is lost, so call close().
+  // A document neither closed nor discarded is discarded.
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
@@ -99,8 +106,12 @@ class PdfWriter {
   bool add_page(const Page& page);
   // Finishes the document and closes the file; false with error() when anything failed on
   // the way, the writing of the file's end and its closing included (a full disk shows here).
-  // A document that was given no page gets one blank page of the default paper.
+  // A document that was given no page gets one blank page of the default paper. Only then,
+  // and only when all went well, does a document for a path take the old file's place.
   bool close();
+  // Drops the document, for a printout that failed elsewhere (its input could not be read):
+  // a file at the path stays as it was; a stream given is closed as it is.
+  void discard();
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
@@ -123,14 +134,15 @@ class PdfWriter {
 // Whether the build writes PNG pages (it does where it has libpng; the browser build has not).
 bool PngAvailable();
 
-// Writes page as a 1-bit greyscale PNG at options.dpi (black ink on white, libpng); false with
-// *error set (the path and the reason) when it cannot, a build without libpng always
-// ("PNG pages are not available in this build").
+// Writes page as a 1-bit greyscale PNG at options.dpi (black ink on white, libpng) to path,
+// in its place only when whole; false with *error set (the path and the reason) when it
+// cannot, a build without libpng always ("PNG pages are not available in this build").
 bool WritePng(const Page& page, const std::string& path, const RenderOptions& options,
               std::string* error);
 
 // PNG pages of a printout in a directory: DIR/PREFIX0001.png, DIR/PREFIX0002.png ... in the
-// order the pages arrive. The directory must exist; the writer replaces files of those names.
+// order the pages arrive. The directory must exist; the writer replaces files of those names
+// (each as WritePng does).
 class PngWriter {
  public:
   PngWriter(std::string dir, RenderOptions options = {180, kPinDiameter},

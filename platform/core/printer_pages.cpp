@@ -60,7 +60,7 @@ std::string reason() { return std::strerror(errno); }
 
 struct PagePrintout::State {
   PageTarget target;
-  std::string temp_path;    // pdf kinds: the file being written
+  std::string temp_path;    // the numbered PDF being written, until it takes its name
   std::string destination;  // where the printout goes
   std::unique_ptr<vprinter::PdfWriter> pdf;
   std::unique_ptr<vprinter::PngWriter> png;
@@ -95,12 +95,21 @@ std::unique_ptr<PagePrintout> PagePrintout::begin(const PageTarget& target, int 
     s->png = std::make_unique<vprinter::PngWriter>(
         target.path, vprinter::RenderOptions{kPngDpi, look.dot_diameter}, prefix);
     s->destination = s->png->path_of(1);
+  } else if (target.kind == PageTarget::Kind::pdf) {
+    // Written as every file is (hostfile, through the PDF writer): a new file beside its
+    // name, put in place whole when the printout ends, so that an interrupted printout never
+    // leaves half a PDF under the name; a link written through, the mode kept, and anything
+    // but a regular file (a device, a FIFO) refused.
+    s->destination = nth_name(target.path, run_index);
+    s->pdf = std::make_unique<vprinter::PdfWriter>(s->destination, look);
+    if (!s->pdf->ok()) {
+      *error = s->pdf->error();
+      return nullptr;
+    }
   } else {
-    // The document is written under a hidden name beside its own and put in place whole at
-    // the end, so that an interrupted printout never leaves half a PDF under the name.
-    const std::string final_path = target.kind == PageTarget::Kind::pdf
-                                       ? nth_name(target.path, run_index)
-                                       : target.path + "/oruvel-printout.pdf";
+    // The document is written under a hidden name beside its own and takes a free name
+    // whole at the end (see finish), never replacing a file.
+    const std::string final_path = target.path + "/oruvel-printout.pdf";
     std::string temp = dir_of(final_path) + "/." + base_of(final_path) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -171,27 +180,23 @@ bool PagePrintout::finish(std::string* error) {
   if (s.png) {
     if (s.error.empty() && !s.png->ok()) s.error = s.png->error();
   } else {
+    // A pdf: printout is in place once closed whole (and its old file kept when not).
     if (!s.pdf->close() && s.error.empty()) s.error = s.pdf->error();
-    if (s.error.empty()) {
-      if (s.target.kind == PageTarget::Kind::pdf) {
-        if (::rename(s.temp_path.c_str(), s.destination.c_str()) != 0)
-          s.error = s.destination + ": " + reason();
-      } else {
-        // The first free number, taken without a race: a link never replaces a file.
-        for (int n = 1;; ++n) {
-          const std::string name = s.target.path + "/oruvel-printout-" + std::to_string(n) + ".pdf";
-          if (take_name(s.temp_path, name)) {
-            s.destination = name;
-            break;
-          }
-          if (errno != EEXIST) {
-            s.error = name + ": " + reason();
-            break;
-          }
+    if (s.error.empty() && s.target.kind == PageTarget::Kind::numbered_pdf) {
+      // The first free number, taken without a race: a link never replaces a file.
+      for (int n = 1;; ++n) {
+        const std::string name = s.target.path + "/oruvel-printout-" + std::to_string(n) + ".pdf";
+        if (take_name(s.temp_path, name)) {
+          s.destination = name;
+          break;
+        }
+        if (errno != EEXIST) {
+          s.error = name + ": " + reason();
+          break;
         }
       }
     }
-    ::unlink(s.temp_path.c_str());  // gone already when it was renamed
+    if (!s.temp_path.empty()) ::unlink(s.temp_path.c_str());
     s.temp_path.clear();
   }
   if (!s.error.empty()) *error = s.error;
@@ -202,8 +207,9 @@ const std::string& PagePrintout::destination() const { return state_->destinatio
 
 bool page_target_can_open(const PageTarget& target) {
   if (target.kind != PageTarget::Kind::pdf) return is_writable_dir(target.path);
+  // Only a regular file is replaced (a directory, a device, a FIFO never are).
   struct stat st;
-  if (::stat(target.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (::stat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   return is_writable_dir(dir_of(target.path));
 }
 

@@ -4,7 +4,9 @@
 //
 //   pdf:PATH   the first printout of the run is PATH, the next ones PATH with -2, -3 ...
 //              before its extension; each is written beside its name and put in place
-//              whole when the printout ends, replacing an older file of that name.
+//              whole when the printout ends, replacing an older file of that name, as
+//              every file is written (hostfile): a link written through, the mode kept,
+//              anything but a regular file refused.
 //   png:DIR    every page a PNG at 180 dpi (one pixel a dot of the head), named
 //              printout-N-page-0001.png ..., N the first number no file in DIR has yet.
 //   default    oruvel-printout-N.pdf, N the first number with no such file: no printout

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Screen files: the text page as raw bytes (.bin), as UTF-8 text (.txt), or the picture as
 // a window would show it (.png).
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/machine.h"
 #include "core/screen_image.h"
 #include "core/screen_text.h"
+#include "hostfile/hostfile.h"
 
 namespace platform {
 
@@ -34,13 +36,19 @@ bool write_screen_file(const std::string& path, std::string* error) {
     *error = "a screen file ends in .bin, .txt or .png";
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // Written as every file is (hostfile): whole or not at all.
+  std::FILE* f = hostfile::fopen_replacement(path);
   if (!f) {
-    *error = "cannot create the file";
+    const std::string refused = hostfile::refusal_words(errno);
+    *error = refused.empty() ? "cannot create the file" : refused;
     return false;
   }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    hostfile::discard_replacement(f);
+    *error = "cannot write the file";
+    return false;
+  }
+  if (hostfile::commit_replacement(f) != 0) {
     *error = "cannot write the file";
     return false;
   }

@@ -7,10 +7,13 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "core/machine.h"
+#include "hostfile/hostfile.h"
 
 namespace platform {
 
@@ -149,8 +152,8 @@ PixelRect changed_rect(const std::uint32_t* a, const std::uint32_t* b, int width
   return r;
 }
 
-// libpng's simplified interface does its own error recovery (no setjmp on our side) and
-// removes a file it could not finish.
+// libpng's simplified interface does its own error recovery (no setjmp on our side); a file
+// it could not finish never takes the old one's place.
 bool write_png(const std::string& path, const std::vector<std::uint32_t>& argb, int width,
                int height, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -175,10 +178,20 @@ bool write_png(const std::string& path, const std::vector<std::uint32_t>& argb, 
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+  // Written as every file is (hostfile): whole or not at all.
+  std::FILE* f = hostfile::fopen_replacement(path);
+  if (f == nullptr) {
+    const std::string refused = hostfile::refusal_words(errno);
+    return fail(refused.empty() ? std::strerror(errno) : refused);
+  }
+  const int ok = png_image_write_to_stdio(&image, f, 0, rgb.data(), 0, nullptr);
   const std::string message = image.message;
   png_image_free(&image);
-  if (ok == 0) return fail(message.empty() ? "libpng failed" : message);
+  if (ok == 0) {
+    hostfile::discard_replacement(f);
+    return fail(message.empty() ? "libpng failed" : message);
+  }
+  if (hostfile::commit_replacement(f) != 0) return fail(std::strerror(errno));
   return true;
 #endif
 }

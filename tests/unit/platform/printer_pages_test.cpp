@@ -145,4 +145,43 @@ TEST_F(PagePrinterTest, APageSinkThatCannotBeWrittenIsAnErrorAtThePort) {
   EXPECT_NE(report[0].find("the printout could not be written"), std::string::npos) << report[0];
 }
 
+// pdf:PATH puts each printout in place as every file is written: a symbolic link is written
+// through (it stays a link, the file it leads to gets the PDF and keeps its mode), and
+// anything but a regular file (a FIFO, a device) is neither replaced nor written: the port
+// says so, and a printout sent all the same is refused with the reason, the FIFO left as it
+// was (and nothing waits for a reader).
+TEST_F(PagePrinterTest, APdfPathIsWrittenAsEveryFileIsThroughALinkAndNeverOverADevice) {
+  fs::create_directories(path("sub"));
+  std::ofstream(path("sub/real.pdf")) << "old";
+  ASSERT_EQ(::chmod(path("sub/real.pdf").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("sub/real.pdf", path("out.pdf").c_str()), 0);
+  Use("pdf:out.pdf");
+  dos::printer_begin_job(1980);
+  PrintALine();
+  dos::printer_end_job();
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink(path("out.pdf"), ec), "sub/real.pdf") << "still a link";
+  std::ifstream written(path("sub/real.pdf"));
+  const std::string pdf(std::istreambuf_iterator<char>(written), {});
+  EXPECT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
+  struct stat st;
+  ASSERT_EQ(::stat(path("sub/real.pdf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  platform::printer_take_report();
+
+  ASSERT_EQ(::mkfifo(path("pipe.pdf").c_str(), 0644), 0);
+  Use("pdf:pipe.pdf");
+  EXPECT_EQ(bios_printer_status(0), platform::kPrinterStatusError);
+  dos::printer_begin_job(1980);
+  PrintALine();
+  dos::printer_end_job();
+  const auto report = platform::printer_take_report();
+  ASSERT_FALSE(report.empty());
+  EXPECT_NE(report[0].find("not a regular file; not replaced"), std::string::npos) << report[0];
+  ASSERT_EQ(::lstat(path("pipe.pdf").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO stays";
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_NE(e.path().filename().string()[0], '.') << "a hidden file was left: " << e.path();
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 // The escp2pdf tool run as a user runs it: its help, its refusals of command lines and of
 // inputs and outputs it cannot use, and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,7 @@
 
 #include "png_read.h"
 #include "scratch_dir.h"
+#include "tool_runs.h"
 
 #ifndef ESCP2PDF
 #error "ESCP2PDF must name the tool to test"
@@ -117,7 +121,7 @@ TEST_F(Escp2PdfTest, UnreadableInputAndUnwritableOutputFail) {
     {"missing.prn -o a.pdf",     "escp2pdf: cannot open missing.prn: No such file or directory\n"},
     {"adir -o a.pdf",            "escp2pdf: cannot read adir: Is a directory\n"},
     {"in.prn -o no/such/a.pdf",  "escp2pdf: cannot create no/such/a.pdf: No such file or directory\n"},
-    {"in.prn -o /dev/full",      "escp2pdf: cannot write /dev/full: No space left on device\n"},
+    {"in.prn -o /dev/full",      "escp2pdf: /dev/full: not a regular file; not replaced\n"},
     {"in.prn --png=in.prn/x",    "escp2pdf: cannot make the directory in.prn/x: Not a directory\n"},
   };
   // clang-format on
@@ -189,6 +193,134 @@ TEST_F(Escp2PdfTest, PaperFormLengthStandardInputAndVerbose) {
   const Result r = Run("--verbose in.prn -o out.pdf");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err.rfind("escp2pdf: 2 pages", 0), 0u) << r.err;
+}
+
+mode_t ModeOf(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+std::string LinkOf(const std::string& p) {
+  std::error_code ec;
+  const auto to = std::filesystem::read_symlink(p, ec);
+  return ec ? "<not a link>" : to.string();
+}
+
+// Pages of noise: 24-pin columns of bytes that no compression shrinks, a form feed after
+// each, so that the document is some kilobytes a page.
+std::vector<unsigned char> NoisyPages(int pages) {
+  std::vector<unsigned char> bytes;
+  unsigned seed = 1;
+  for (int p = 0; p < pages; ++p) {
+    const int columns = 600;
+    bytes.insert(bytes.end(), {0x1B, '*', 39, static_cast<unsigned char>(columns % 256),
+                               static_cast<unsigned char>(columns / 256)});
+    for (int i = 0; i < 3 * columns; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      bytes.push_back(static_cast<unsigned char>(seed >> 16));
+    }
+    bytes.push_back(0x0C);
+  }
+  return bytes;
+}
+
+// -o and --png replace only regular files: a FIFO, a device or a directory at the path is
+// refused with a message, before anything is read, and stays as it was (a device node of
+// the test's own, and /dev/full, which nobody replaces). -o - is standard output.
+TEST_F(Escp2PdfTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAlone) {
+  Write("in.prn", kTwoPages);
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+  std::filesystem::create_directory(path("folder"));
+  std::filesystem::create_directory(path("pages"));
+  ASSERT_EQ(::mkfifo(path("pages/page-0002.png").c_str(), 0644), 0);
+  struct Case {
+    const char* args;
+    const char* message;
+    const char* path;  // what must stay as it was
+  };
+  std::vector<Case> cases = {
+      {"in.prn -o pipe", "escp2pdf: pipe: not a regular file; not replaced\n", "pipe"},
+      {"in.prn -o folder", "escp2pdf: folder: a directory; not replaced\n", "folder"},
+      {"in.prn -o /dev/full", "escp2pdf: /dev/full: not a regular file; not replaced\n",
+       "/dev/full"},
+      {"in.prn --png=pages",
+       "escp2pdf: pages/page-0002.png: not a regular file; not replaced\n",
+       "pages/page-0002.png"},
+  };
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    cases.push_back({"in.prn -o null", "escp2pdf: null: not a regular file; not replaced\n", "null"});
+  }
+  for (const Case& c : cases) {
+    const std::string p = c.path[0] == '/' ? c.path : path(c.path);
+    const mode_t before = ModeOf(p);
+    // (A FIFO opened for writing waits for a reader: a tool that tries is stopped.)
+    const Result r = Shell("timeout 20 '" ESCP2PDF "' " + std::string(c.args));
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.err, c.message) << c.args;
+    EXPECT_EQ(ModeOf(p), before) << c.args;
+  }
+  const Result r = Run("in.prn -o -");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("%PDF-1.4\n", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(path("-")));
+}
+
+// A link at -o or among the PNG pages is written through: it stays a link, the file it leads
+// to gets the pages and keeps its permission bits.
+TEST_F(Escp2PdfTest, AnOutputLinkIsWrittenThroughAndTheModeKept) {
+  Write("in.prn", kTwoPages);
+  std::filesystem::create_directories(path("sub"));
+  std::filesystem::create_directories(path("pages"));
+  Write("sub/real.pdf", {'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(path("sub/real.pdf").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("sub/real.pdf", path("out.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink("../sub/first.png", path("pages/page-0001.png").c_str()), 0);
+  const Result r = Run("in.prn -o out.pdf --png=pages");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(LinkOf(path("out.pdf")), "sub/real.pdf");
+  EXPECT_EQ(Slurp(path("sub/real.pdf")).rfind("%PDF-1.4\n", 0), 0u);
+  EXPECT_EQ(ModeOf(path("sub/real.pdf")), S_IFREG | 0640);
+  EXPECT_EQ(LinkOf(path("pages/page-0001.png")), "../sub/first.png");
+  EXPECT_EQ(BlackPixels(path("sub/first.png")), 24);
+  EXPECT_EQ(BlackPixels(path("pages/page-0002.png")), 24);
+}
+
+// A file the user may not write is refused (as an ordinary user: root writes any file), and
+// a write that fails part-way (a full disk) leaves the old document whole, nothing beside it.
+TEST_F(Escp2PdfTest, AReadOnlyFileAndAFailedWriteLeaveTheOldFileWhole) {
+  Write("in.prn", kTwoPages);
+  Write("readonly.pdf", {'k', 'e', 'p', 't'});
+  ASSERT_EQ(::chmod(path("readonly.pdf").c_str(), 0444), 0);
+  std::string as_user, why;
+  if (!testing_support::ordinary_user_words(&as_user, &why)) GTEST_SKIP() << why;
+  if (::geteuid() == 0) {
+    for (const char* name : {"", "in.prn", "readonly.pdf"})
+      ASSERT_EQ(::chown(path(name).c_str(), 65534, 65534), 0) << name;
+  }
+  Result r = Shell(as_user + "'" ESCP2PDF "' in.prn -o readonly.pdf");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "escp2pdf: cannot create readonly.pdf: Permission denied\n");
+  EXPECT_EQ(Slurp(path("readonly.pdf")), "kept");
+  EXPECT_EQ(ModeOf(path("readonly.pdf")), S_IFREG | 0444);
+
+  Write("noise.prn", NoisyPages(12));
+  Write("out.pdf", {'o', 'l', 'd'});
+  r = Shell(testing_support::file_size_limit_commands(8192) + "'" ESCP2PDF "' noise.prn -o out.pdf");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "escp2pdf: cannot write out.pdf: File too large\n");
+  const std::string after = Slurp(path("out.pdf"));
+  EXPECT_TRUE(after == "old") << "the old document, whole, not " << after.size() << " bytes";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".stderr", ".stdout", "in.prn", "noise.prn",
+                                             "out.pdf", "readonly.pdf"}));
+  // The same document with room for it is written whole.
+  r = Run("noise.prn -o out.pdf");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(Slurp(path("out.pdf")).size(), 8192u);
 }
 
 }  // namespace

@@ -593,7 +593,7 @@ TEST_F(RenderFileTest, PngFailuresAreReported) {
   EXPECT_EQ(writer.pages(), 0);
   std::string error;
   EXPECT_FALSE(vprinter::WritePng(Page(10, 10), "/dev/full", {180, 2.8}, &error));
-  EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
+  EXPECT_EQ(error, "/dev/full: not a regular file; not replaced");
 }
 
 }  // namespace
