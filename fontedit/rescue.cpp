@@ -61,7 +61,8 @@ Bytes current() {
 bool changed(const Bytes& now) { return !g_saved.empty() && now != g_saved; }
 
 bool whole_font(const std::string& dos_name) {
-  std::FILE* f = dos::fopen(dos_name.c_str(), "rb");
+  // Only a copy of the user's own, never one reached through a link, counts as a copy.
+  std::FILE* f = dos::fopen_private(dos_name.c_str(), "rb");
   if (f == nullptr) return false;
   static unsigned char buf[kFontBytes + 1];
   const std::size_t got = std::fread(buf, 1, sizeof buf, f);
@@ -71,7 +72,8 @@ bool whole_font(const std::string& dos_name) {
 
 std::string write_to(const std::string& dos_name, const Bytes& font) {
   if (!g_avoid.empty() && platform::host_file_name(dos_name.c_str()) == g_avoid) return "";
-  std::FILE* f = dos::fopen_replacement(dos_name.c_str(), "wb");
+  // The user's alone (0600) and never written through a link: the copy holds their work.
+  std::FILE* f = dos::fopen_private(dos_name.c_str(), "wb");
   if (f == nullptr) return "";
   if (std::fwrite(font.data(), 1, font.size(), f) != font.size()) {
     dos::discard_replacement(f);

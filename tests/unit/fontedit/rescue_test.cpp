@@ -115,3 +115,27 @@ TEST_F(Rescue, ACopyDeclinedIsSetAsideWhereNoCopyOfThisRunReplacesIt) {
 }
 
 }  // namespace
+
+// The copy holds the user's work: nobody else may read it, and a link planted under its name
+// must not choose which file the copy overwrites (it goes to the data directory instead, and
+// the link's target stays as it was).
+TEST_F(Rescue, TheCopyIsPrivateAndNeverWrittenThroughALink) {
+  const mode_t old_mask = ::umask(022);
+  Ch[10].colcount = 1;
+  ASSERT_EQ(RescueFont(), "the unsaved font is in " + path(".my.tfn.sav"));
+  struct stat st;
+  ASSERT_EQ(::stat(path(".my.tfn.sav").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  RemoveRescue();
+
+  {
+    std::ofstream victim(path("victim"), std::ios::binary);
+    victim << "not to be overwritten";
+  }
+  ASSERT_EQ(::symlink("victim", path(".my.tfn.sav").c_str()), 0);
+  const std::string said = RescueFont();
+  EXPECT_EQ(read_file(path("victim")), "not to be overwritten");
+  EXPECT_EQ(said.find(path(".my.tfn.sav")), std::string::npos) << said;
+  EXPECT_NE(said.find(path("data")), std::string::npos) << said;
+  ::umask(old_mask);
+}
