@@ -49,3 +49,8 @@ extern const char kPressEscLine[];
 // of room: ), 31 cells, followed by the count. Only a line's first match is replaced, so the
 // lines counted are the matches left.
 extern const char kNotReplacedLine[];
+// F9 with the name of another file that is there already: "இந்தப் பெயரில் ஒரு கோப்பு
+// உள்ளது." (a file of this name exists), then "அதன் மேல் எழுதவா? ஆம் என்றால் A" (write over
+// it? if yes, A), 26 cells each.
+extern const char kFileExistsLine[];
+extern const char kReplaceFileQuestion[];

@@ -13,6 +13,7 @@
 #include "menu_man.h"
 #include "menu_texts.h"
 #include "platform/conio.h"
+#include "platform/dos.h"
 #include "platform/program.h"
 #include "popup.h"
 #include "recovery.h"
@@ -252,6 +253,13 @@ void OpenNewFile() {
 
 namespace {
 
+// Whether something stands at the DOS name, readable or not (a hidden name or a directory
+// too: F9 would not write over those either without saying so).
+bool file_exists(const char* dos_name) {
+  dos::ffblk found;
+  return dos::findfirst(dos_name, &found, dos::FA_DIREC | dos::FA_HIDDEN | dos::FA_SYSTEM) == 0;
+}
+
 // Writes File under its name; 1 when it was saved, and then the document is what its file
 // holds and needs no recovery file any more.
 int save_document(const char* name) {
@@ -301,7 +309,19 @@ int SaveFileNew() {
     ShowBadFileName();
     return 0;
   }
-  if (typed) set_file_name(typed, kMaxNewName);
+  if (typed) {
+    char name[kMaxNewName + 1];
+    std::snprintf(name, sizeof name, "%s", typed);
+    // Another file of that name is the user's work too: it is replaced only when they say so.
+    if (std::strcmp(name, FileName) != 0 && file_exists(name)) {
+      const char* question[] = {kFileExistsLine, kReplaceFileQuestion, ""};
+      if (DialogBox(question) != 0) {
+        ShowFileName();
+        return 0;
+      }
+    }
+    set_file_name(name, kMaxNewName);
+  }
   const int saved = SaveFile();
   // The document's file is still the old one: the name shown and used on leaving is that.
   if (!saved && typed) std::memcpy(FileName, before, sizeof before);

@@ -261,6 +261,33 @@ TEST_F(Files, F9WithANameSavesUnderItAndShowsIt) {
   EXPECT_EQ(row_bytes(74, 0, 6), std::string(reinterpret_cast<const char*>(kInsertIndicator)));
 }
 
+// Another file of the new name is replaced only when the user answers A: any other key keeps
+// it, and the document keeps its name and file.
+TEST_F(Files, F9OverAnotherFileAsksFirst) {
+  struct Case {
+    const char* answer;
+    bool replaced;
+  };
+  for (const Case& c : {Case{"\"n\"", false}, Case{"Esc", false}, Case{"\"A\"", true},
+                        Case{"\"a\"", true}}) {
+    SCOPED_TRACE(c.answer);
+    write_file(kPtm, "old");
+    write_file(kJt, "other");
+    start_editor({"new"});
+    set_file_name(kPtm);
+    ShowFileName();
+    const KeyRun run = run_keys(std::string("\"jt\" Enter ") + c.answer,
+                                [&] { EXPECT_EQ(SaveFileNew(), c.replaced ? 1 : 0); });
+    expect_exact_keys(run);
+    EXPECT_TRUE(run.at_read.back().shows(kFileExistsLine));
+    EXPECT_TRUE(run.at_read.back().shows(kReplaceFileQuestion));
+    EXPECT_EQ(read_file(kJt), c.replaced ? "new" : "other");
+    EXPECT_EQ(read_file(kPtm), "old");
+    EXPECT_STREQ(FileName, (c.replaced ? kJt : kPtm).c_str());
+    EXPECT_EQ(name_field(), padded_name(c.replaced ? kJt : kPtm));
+  }
+}
+
 // Root ignores permission bits, so the save that fails goes into a directory that does not
 // exist: the name "p/t" types F0 '/' F4.
 TEST_F(Files, F9IntoADirectoryThatDoesNotExistReportsItAndKeepsTheName) {
@@ -436,6 +463,8 @@ TEST(FileTexts, EveryTextReadsAsItsTamil) {
       {"name too long", kNameTooLongLine, "இந்தப் பெயர் மிக நீளமானது", 0},
       {"name limit", kNameLimitLine, "பெயரில் 19 எழுத்துகள் வரை", 0},
       {"press Esc", kPressEscLine, "தொடர Esc அழுத்தவும்", 0},
+      {"file exists", kFileExistsLine, "இந்தப் பெயரில் ஒரு கோப்பு உள்ளது.", 26},
+      {"replace it?", kReplaceFileQuestion, "அதன் மேல் எழுதவா? ஆம் என்றால் A", 26},
   };
   // clang-format on
   for (const auto& c : cases) {
