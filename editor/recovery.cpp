@@ -9,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "savecopy.h"
 #include "tamil.h"
 
 namespace {
@@ -34,19 +35,6 @@ bool g_beside_taken = false;
 std::string g_left_alone;
 
 const char* document_name() { return FileName[0] ? FileName : kFallbackName; }
-
-// The length of the directory part of a DOS path: up to its last separator, or its drive.
-std::size_t directory_length(const std::string& path) {
-  const std::size_t sep = path.find_last_of("\\/");
-  if (sep != std::string::npos) return sep + 1;
-  if (path.size() >= 2 && path[1] == ':') return 2;
-  return 0;
-}
-
-std::string base_name(const std::string& path) {
-  const std::string base = path.substr(directory_length(path));
-  return base.empty() ? std::string(kFallbackName) : base;
-}
 
 // A host path as the DOS functions take it whatever drive is current.
 std::string dos_form(const std::string& host) { return "C:" + host; }
@@ -126,8 +114,7 @@ int IsDocumentChanged() { return changed(DocumentText()) ? 1 : 0; }
 int MustSaveOnLeaving() { return IsDocumentChanged(); }
 
 std::string RecoveryName(const char* document) {
-  const std::string path = document && *document ? document : kFallbackName;
-  return path.substr(0, directory_length(path)) + "." + base_name(path) + ".sav";
+  return CopyBesideName(document && *document ? document : kFallbackName, kFallbackName);
 }
 
 int HasRecoveryFile(const char* document) {
@@ -140,9 +127,7 @@ int HasRecoveryFile(const char* document) {
 }
 
 std::string RecoveryElsewhere(const char* document) {
-  const std::string dir = platform::rescue_directory();
-  if (dir.empty()) return "";
-  return dir + "/." + base_name(document && *document ? document : kFallbackName) + ".sav";
+  return CopyElsewhereName(document && *document ? document : kFallbackName, kFallbackName);
 }
 
 void AdoptRecovery() {
@@ -155,13 +140,10 @@ void AdoptRecovery() {
 std::string SetRecoveryAside() {
   const std::string hidden = RecoveryName(document_name());
   const std::string path = document_name();
-  const std::string visible = path.substr(0, directory_length(path)) + base_name(path);
-  for (int k = 0; k <= 9; ++k) {
-    char end[8];
-    std::snprintf(end, sizeof end, k == 0 ? ".sav" : ".sa%d", k);
-    const std::string name = visible + end;
-    if (dos::rename(hidden.c_str(), name.c_str()) == 0) return name;
-  }
+  const std::string directory = DirectoryPart(path);
+  const std::string base = path.substr(directory.size());
+  const std::string name = SetCopyAside(hidden, directory + (base.empty() ? kFallbackName : base));
+  if (!name.empty()) return name;
   g_beside_taken = true;
   return hidden;
 }

@@ -8,6 +8,7 @@
 #include "fontedit_state.h"
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "savecopy.h"
 
 namespace {
 
@@ -25,22 +26,9 @@ std::string g_avoid;        // host path of an earlier run's copy that must stay
 
 const char* font_name() { return FontFile[0] ? FontFile : kFallbackName; }
 
-std::size_t directory_length(const std::string& path) {
-  const std::size_t sep = path.find_last_of("\\/");
-  if (sep != std::string::npos) return sep + 1;
-  if (path.size() >= 2 && path[1] == ':') return 2;
-  return 0;
-}
-
-std::string base_name(const std::string& path) {
-  const std::string base = path.substr(directory_length(path));
-  return base.empty() ? std::string(kFallbackName) : base;
-}
-
 std::string data_dir_copy(const char* font) {
-  const std::string dir = platform::rescue_directory();
-  if (dir.empty()) return "";
-  return "C:" + dir + "/." + base_name(font && *font ? font : kFallbackName) + ".sav";
+  const std::string host = CopyElsewhereName(font && *font ? font : kFallbackName, kFallbackName);
+  return host.empty() ? "" : "C:" + host;
 }
 
 Bytes take(const PrnCharInfo* font) {
@@ -106,8 +94,7 @@ void SetEditing(bool editing) { g_editing = editing; }
 int IsFontChanged() { return changed(current()) ? 1 : 0; }
 
 std::string RescueName(const char* font) {
-  const std::string path = font && *font ? font : kFallbackName;
-  return path.substr(0, directory_length(path)) + "." + base_name(path) + ".sav";
+  return CopyBesideName(font && *font ? font : kFallbackName, kFallbackName);
 }
 
 std::string FindRescue(const char* font) {
@@ -124,15 +111,11 @@ void AdoptRescue(const std::string& host) {
 
 std::string SetRescueAside(const std::string& host) {
   // ".NAME.sav" beside it becomes "NAME.sav": shown in a listing, and no run's copy.
-  const std::size_t dir = directory_length(host);
+  const std::size_t dir = DirectoryPart(host).size();
   std::string visible = host.substr(0, dir) + host.substr(dir + 1);
   visible.resize(visible.size() - 4);
-  for (int k = 0; k <= 9; ++k) {
-    char end[8];
-    std::snprintf(end, sizeof end, k == 0 ? ".sav" : ".sa%d", k);
-    const std::string name = visible + end;
-    if (dos::rename(("C:" + host).c_str(), ("C:" + name).c_str()) == 0) return name;
-  }
+  const std::string name = SetCopyAside("C:" + host, "C:" + visible);
+  if (!name.empty()) return name.substr(2);
   g_avoid = host;
   return host;
 }
@@ -143,7 +126,7 @@ std::string ShownName(const std::string& host) {
   if (dir > 0 && host.compare(0, dir, font_host, 0, dir) == 0 &&
       host.find('/', dir) == std::string::npos) {
     const std::string path = font_name();
-    return path.substr(0, directory_length(path)) + host.substr(dir);
+    return DirectoryPart(path) + host.substr(dir);
   }
   return platform::home_relative(host);
 }
