@@ -4,7 +4,7 @@
 // first/next. How paths map to the host is told in core/dosfs.h.
 #include "core/dosfs.h"
 #include "core/host_names.h"
-#include "core/host_open.h"
+#include "hostfile/hostfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -489,7 +489,7 @@ std::FILE* fopen(const char* path, const char* mode) {
   if (!r.ok) return nullptr;
   // Files only, and never a wait: a FIFO or a device as a document, a font or a notes file
   // would hang the program in open() or read it for ever.
-  const int fd = platform::open_regular_file(r.host.c_str(), m.flags);
+  const int fd = hostfile::open_regular_file(r.host.c_str(), m.flags);
   if (fd < 0) return nullptr;
   std::FILE* f = stream_over(fd, m);
   if (!f) close_keeping_errno(fd);

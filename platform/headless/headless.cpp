@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/ending.h"
-#include "core/host_open.h"
+#include "hostfile/hostfile.h"
 #include "core/machine.h"
 #include "core/options.h"
 
@@ -93,7 +93,7 @@ std::string HeadlessBackend::clipboard_get() {
   if (file.empty()) return Backend::clipboard_get();
   std::string text;
   // A file, as every file the programs read: a FIFO would hold the paste in open().
-  const int fd = open_regular_file(file.c_str(), O_RDONLY);
+  const int fd = hostfile::open_regular_file(file.c_str(), O_RDONLY);
   if (fd < 0) return text;
   if (std::FILE* f = ::fdopen(fd, "rb")) {
     char chunk[4096];

@@ -13,7 +13,7 @@
 #include "core/backend.h"
 #include "core/dosfs.h"
 #include "core/ending.h"
-#include "core/host_open.h"
+#include "hostfile/hostfile.h"
 #include "core/keyscript.h"
 #include "core/machine.h"
 #include "core/options.h"
@@ -58,7 +58,7 @@ std::unique_ptr<platform::Backend> start_headless(const platform::Options& o) {
     // reads as nothing, a device for ever, and a FIFO held the open until a writer came.
     // (The script is parsed whole before the run, so a pipe could not feed keys as they
     // come anyway.)
-    const int fd = platform::open_regular_file(o.keys_file.c_str(), O_RDONLY);
+    const int fd = hostfile::open_regular_file(o.keys_file.c_str(), O_RDONLY);
     if (fd < 0) fail("cannot read the key script " + o.keys_file);
     std::string text;
     char chunk[4096];
