@@ -5,12 +5,22 @@
 // else and needs nothing but the C library, so that the tools below the platform use it as
 // the platform's DOS file services do.
 //
-// A file is never written in place. The bytes go to a new, hidden file beside the one they
-// replace (its name begins with a dot and is never one the user has, made with
-// O_CREAT|O_EXCL|O_NOFOLLOW, so never through a link); only once every byte is written and
-// has reached the disk does it take the old file's place, in one step (rename). There is
-// always either the old file or the new one, whole: a failure on the way (a full disk, a write
-// refused, a file system gone read-only) leaves the old file as it was and nothing beside it.
+// A file is replaced, not written in place, wherever a new file can be all the old one was.
+// The bytes go to a new, hidden file beside the one they replace (its name begins with a dot
+// and is never one the user has, made with O_CREAT|O_EXCL|O_NOFOLLOW, so never through a
+// link); only once every byte is written and has reached the disk does it take the old
+// file's place, in one step (rename). There is always either the old file or the new one,
+// whole: a failure on the way (a full disk, a write refused, a file system gone read-only)
+// leaves the old file as it was and nothing beside it.
+//
+// Where a new file would lose something of the old one (Kind::user_file says when), the new
+// bytes are written over the old file in place instead, so that its inode, and with it every
+// hard link, its owner, group, mode, ACLs and extended attributes, stays. The bytes are
+// collected first (beside the file as above, or where the directory takes no file in a file
+// of no name elsewhere); at the commit the old content is kept whole in a backup, private
+// and on the disk, then the new bytes go over the file, and the backup is removed. A failure
+// part-way writes the old content back; when even that fails the backup stays, and
+// last_backup() names it.
 //
 // Paths are host paths, relative to the current directory or absolute.
 #pragma once
@@ -42,13 +52,23 @@ enum class Kind {
   //   - Refused, with errno: an existing file that the user may not write (EACCES; access(2),
   //     as the real user; root may), a directory (EISDIR), anything else that is not a
   //     regular file (EINVAL: a device, a FIFO, a socket), a chain of links that never ends
-  //     (ELOOP), and a directory that takes no new file (as open(2) says).
+  //     (ELOOP), and a directory that takes no new file where there is no file yet (as
+  //     open(2) says).
   //   - The new file keeps the read, write and execute bits of the file it replaces, never its
-  //     set-id bits; its owner and group too where the host allows (root keeps both, a member
-  //     of the group keeps the group). When the group cannot be kept, the group gets the bits
-  //     that others had, so that nobody gains access. A new file gets 0666 less the umask.
-  //   - A file with other hard links is replaced under this name only: the other names keep
-  //     the old content, whole (writing in place would give them half a file on a failure).
+  //     set-id bits; its owner and group, and its extended attributes (the ACLs among them):
+  //     every one this process can read, except file capabilities (security.capability),
+  //     which go with the bytes as set-id bits do; one the host refuses to set (security.*,
+  //     trusted.*) is passed over. A new file gets 0666 less the umask.
+  //   - Written in place instead (above), so that nothing of the old file is lost: a file
+  //     with other hard links (every name gets the new content), a file whose owner or group
+  //     a new file could not have (a user who is not root saving another user's file, or a
+  //     file of a group they are not in), a file whose ACL a new file could not take, and a
+  //     file the user may write in a directory that takes no new file (EACCES or EPERM;
+  //     its bytes wait in a file of no name in the backup directory, else $TMPDIR or /tmp).
+  //     Its backup is made beside it, else in the backup directory (set_backup_directory);
+  //     when neither takes one (or the file cannot be read to make it), the commit is
+  //     refused with the first place's errno and the file stays as it was. A read-only file
+  //     system takes neither way (EROFS).
   user_file,
   // A copy that is the user's alone, such as the editor's recovery file. Nothing is ever
   // written through a link to it, and nothing but a regular file of the user's own is
@@ -72,11 +92,23 @@ std::FILE* fopen_replacement(const std::string& path, Kind kind = Kind::user_fil
                              const StreamMaker& make_stream = nullptr);
 // Flushes, writes the bytes through to the disk (fsync), closes and puts the new file in the
 // old one's place (and the directory's change on the disk): 0 when done; -1 with errno when
-// any of it failed, the old file as it was and the new one gone. -1 with EINVAL for a stream
-// that is no replacement (it stays open).
+// any of it failed, the old file as it was and the new one gone. Written in place (see
+// Kind::user_file), the old content is backed up first, the new bytes written over the file,
+// cut to their length and put on the disk, and the backup removed: 0; -1 with errno of the
+// first failure, the old content written back, or, when that failed too, kept in the backup
+// that last_backup() names. -1 with EINVAL for a stream that is no replacement (it stays
+// open).
 int commit_replacement(std::FILE* f);
 // Closes the new file and removes it; the old file stays as it was.
 void discard_replacement(std::FILE* f);
+
+// Where an in-place write keeps its backup when the file's own directory takes no file: a
+// directory of the user's own (the programs set their data directory at start-up). Empty,
+// as at the start: nowhere, and such a write is refused.
+void set_backup_directory(const std::string& dir);
+// The path of the backup that the last commit left because the file it was made of could
+// not be made whole again (the old content is there, whole); empty when none was left.
+std::string last_backup();
 
 // open(2) of path with flags (O_CLOEXEC is added; O_CREAT takes create_mode) as every file
 // the programs read is opened: never waiting (a FIFO holds open() for reading until some

@@ -72,14 +72,17 @@ int rename(const char* from, const char* to);
 //     chain of links that never ends (ELOOP), a directory that takes no new file, and any
 //     mode but "w" or "wb" (text or byte-exact, as for fopen).
 //   - The new file keeps the read, write and execute bits of the file it replaces, never
-//     its set-id bits; its owner and group too where the host allows (root keeps both, a
-//     member of the group keeps the group). When the group cannot be kept, the group gets
-//     the bits that others had, so that nobody gains access. A new file gets 0666 less the
-//     umask.
-//   - A file with other hard links is replaced under this name only: the other names keep
-//     the old content.
+//     its set-id bits; its owner and group, and its extended attributes (ACLs among them).
+//     A new file gets 0666 less the umask.
+//   - Where a new file could not keep all that (a file with other hard links, another
+//     user's file, a file of a group the user is not in, a file the user may write in a
+//     directory that takes no new file), the file is written in place at the commit
+//     instead, behind a backup of its old content (beside it, else in the user's data
+//     directory), so that every name, the owner, group, mode and ACL stay.
 // commit_replacement flushes, writes the bytes through to the disk, closes and renames:
-// 0 when done; -1 when any of it failed, with the old file as it was and the new one gone.
+// 0 when done; -1 when any of it failed, with the old file as it was and the new one gone
+// (written in place, the old content written back, else kept in the backup that
+// hostfile::last_backup() names).
 std::FILE* fopen_replacement(const char* path, const char* mode);
 int commit_replacement(std::FILE* f);
 // Closes the new file and removes it; the old file stays as it was.

@@ -239,15 +239,14 @@ TEST_F(Tamilconv, AReadOnlyFileAndAFailedWriteLeaveTheOldFileWhole) {
                                                "stdout"}));
 }
 
-// A name with other hard links is replaced under that name only, whole: the other names
-// keep the old content, whole too (writing in place would share the new bytes, and leave
-// half a file under every name when the write failed).
-TEST_F(Tamilconv, AnOutputWithOtherHardLinksIsReplacedUnderItsNameOnly) {
+// A name with other hard links is written in place: every name gets the new content, and
+// the file stays one file.
+TEST_F(Tamilconv, AnOutputWithOtherHardLinksGetsTheNewContentUnderEveryName) {
   write(dir_ / "out.txt", "old");
   ASSERT_EQ(::link((dir_ / "out.txt").c_str(), (dir_ / "other.txt").c_str()), 0);
   EXPECT_EQ(run("--to-document -o out.txt", "new"), 0) << err_;
   EXPECT_EQ(read(dir_ / "out.txt"), "new");
-  EXPECT_EQ(read(dir_ / "other.txt"), "old");
+  EXPECT_EQ(read(dir_ / "other.txt"), "new");
 }
 
 }  // namespace

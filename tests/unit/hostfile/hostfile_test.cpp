@@ -2,8 +2,11 @@
 // Files written whole and safely: a replacement takes the old file's place only whole, keeps
 // its mode, refuses what is not a regular file, follows only links that no other user could
 // have changed; a private copy is never written through a link and is the user's alone; a
-// write that fails part-way leaves the old file whole. Every test works in a fresh temporary
-// directory, its current directory while it runs. Where permissions or owners matter, the
+// write that fails part-way leaves the old file whole. What a new file could not have (other
+// hard links, an owner or group, a directory that takes no file) is kept by writing in
+// place, behind a backup. Every test works in a fresh temporary directory, its current
+// directory while it runs (in the build tree, on the disk, where extended attributes are
+// tested: /tmp may be a tmpfs that takes none). Where permissions or owners matter, the
 // parts run as an ordinary user or need root to give a file to another user, and say so.
 #include "hostfile/hostfile.h"
 
@@ -14,16 +17,20 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +57,13 @@ std::string got(const std::string& path) {
   return s.str();
 }
 
+// A file's content as a failure shows it: a long one by its start and its length.
+std::string shown(const std::string& path) {
+  const std::string all = got(path);
+  if (all.size() <= 64) return all;
+  return all.substr(0, 32) + "... (" + std::to_string(all.size()) + " bytes)";
+}
+
 mode_t mode_of(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
@@ -60,6 +74,46 @@ std::string link_of(const std::string& path) {
   const fs::path to = fs::read_symlink(path, ec);
   return ec ? "<not a link>" : to.string();
 }
+
+struct stat stat_of(const std::string& path) {
+  struct stat st = {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+// Every extended attribute of path this process can read, by name.
+std::map<std::string, std::string> attributes_of(const std::string& path) {
+  std::map<std::string, std::string> all;
+  char names[4096];
+  const ssize_t n = ::llistxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < n;) {
+    const std::string name = names + at;
+    at += static_cast<ssize_t>(name.size()) + 1;
+    char value[4096];
+    const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), value, sizeof value);
+    if (size >= 0) all[name] = std::string(value, static_cast<std::size_t>(size));
+  }
+  return all;
+}
+
+// An access ACL in the form the host keeps it (system.posix_acl_access): a version, then
+// entries of tag, permission bits and id, little-endian, sorted by tag and id.
+std::string access_acl(const std::vector<std::array<unsigned, 3>>& entries) {
+  std::string bytes;
+  const auto put_le = [&bytes](unsigned v, int size) {
+    for (int k = 0; k < size; ++k) bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
+  };
+  put_le(2, 4);
+  for (const auto& e : entries) {
+    put_le(e[0], 2);
+    put_le(e[1], 2);
+    put_le(e[2], 4);
+  }
+  return bytes;
+}
+// Its tags, and the id of the entries that name nobody.
+constexpr unsigned kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr unsigned kNoId = 0xFFFFFFFF;
 
 std::vector<std::string> names_in(const std::string& dir) {
   std::vector<std::string> names;
@@ -85,10 +139,11 @@ class HostFile : public ::testing::Test {
     char here[4096];
     ASSERT_NE(::getcwd(here, sizeof here), nullptr);
     saved_cwd_ = here;
-    char tmpl[] = "/tmp/oruvel-hostfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = (on_disk_ ? saved_cwd_ : std::string("/tmp")) + "/oruvel-hostfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    hostfile::set_backup_directory("");
   }
   void TearDown() override {
     EXPECT_EQ(::chdir(saved_cwd_.c_str()), 0);
@@ -99,6 +154,12 @@ class HostFile : public ::testing::Test {
 
   std::string dir_;
   std::string saved_cwd_;
+  bool on_disk_ = false;  // in the build tree (the test's current directory), not in /tmp
+};
+
+class HostFileOnDisk : public HostFile {
+ protected:
+  HostFileOnDisk() { on_disk_ = true; }
 };
 
 TEST_F(HostFile, TheNewFileTakesTheOldOnesPlaceWholeWithItsMode) {
@@ -242,14 +303,224 @@ TEST_F(HostFile, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(names_in("."), std::vector<std::string>{"doc"});
 }
 
-// A name with other hard links is replaced under that name only, whole; the others keep the
-// old content, whole.
-TEST_F(HostFile, AFileWithOtherHardLinksIsReplacedUnderItsNameOnly) {
-  put("doc", "old");
+// A name with other hard links is written in place: every name gets the new content, whole,
+// and the inode stays; a replacement discarded leaves them all as they were, and nothing is
+// left beside them either way.
+TEST_F(HostFile, AFileWithOtherHardLinksIsWrittenInPlaceForEveryName) {
+  put("doc", "the old text");
   ASSERT_EQ(::link("doc", "other"), 0);
+  const ino_t inode = stat_of("doc").st_ino;
+  std::FILE* f = hostfile::fopen_replacement("doc");
+  ASSERT_NE(f, nullptr);
+  std::fputs("half", f);
+  hostfile::discard_replacement(f);
+  EXPECT_EQ(got("other"), "the old text");
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"doc", "other"}));
   EXPECT_EQ(save("doc", "new"), 0);
-  EXPECT_EQ(got("doc"), "new");
-  EXPECT_EQ(got("other"), "old");
+  EXPECT_EQ(got("doc"), "new") << "cut to the new length";
+  EXPECT_EQ(got("other"), "new");
+  EXPECT_EQ(stat_of("doc").st_ino, inode);
+  EXPECT_EQ(stat_of("doc").st_nlink, 2u);
+  EXPECT_EQ(hostfile::last_backup(), "");
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"doc", "other"}));
+}
+
+// What a new file could not have is kept by writing the old one in place: an ordinary user
+// saving a file of another user's, or of a group they are not in, or one in a directory that
+// takes no new file. The old content is backed up first (beside the file, else in the
+// backup directory) and the backup removed once the new content is whole; with nowhere for
+// the backup, the save is refused and the file untouched. Root keeps any owner and group on
+// a new file, so replaces as usual.
+TEST_F(HostFile, WhatANewFileCouldNotHaveIsKeptByWritingInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  ASSERT_EQ(::chmod(".", 0711), 0);
+  fs::create_directories("open");     // the user's: takes a new file
+  fs::create_directories("shut");     // root's: takes none
+  fs::create_directories("backups");  // the user's backup directory
+  ASSERT_EQ(::chown("open", 65534, 65534), 0);
+  ASSERT_EQ(::chown("backups", 65534, 65534), 0);
+  ASSERT_EQ(::chmod("backups", 0700), 0);
+  struct Case {
+    const char* what;
+    const char* path;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+  };
+  const std::vector<Case> cases = {
+      {"another user's file", "open/roots", 0, 0, 0666},
+      {"the user's file of a group they are not in", "open/grouped", 65534, 0, 0664},
+      {"a file in a directory that takes no new file", "shut/roots", 0, 0, 0666},
+  };
+  std::vector<ino_t> inodes;
+  for (const Case& c : cases) {
+    put(c.path, "the old text");
+    ASSERT_EQ(::chown(c.path, c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(c.path, c.mode), 0);
+    inodes.push_back(stat_of(c.path).st_ino);
+  }
+  const std::string backup_dir = path("backups");
+  std::string why;
+  const int failed = testing_support::as_ordinary_user(
+      [&cases, &backup_dir] {
+        // With nowhere for the backup (the file's directory takes none): refused.
+        errno = 0;
+        if (save("shut/roots", "new") != -1 || errno != EACCES) return 1;
+        if (got("shut/roots") != "the old text") return 2;
+        hostfile::set_backup_directory(backup_dir);
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+          if (save(cases[k].path, "new") != 0) return 10 + static_cast<int>(k);
+          if (!hostfile::last_backup().empty()) return 20 + static_cast<int>(k);
+        }
+        return 0;
+      },
+      &why);
+  ASSERT_NE(failed, 255) << why;
+  EXPECT_EQ(failed, 0) << "1: refused with another error or saved, 2: the file changed, "
+                          "10+k: case k not saved, 20+k: case k left a backup";
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.what);
+    const struct stat st = stat_of(c.path);
+    EXPECT_EQ(got(c.path), "new");
+    EXPECT_EQ(st.st_ino, inodes[k]) << "written in place";
+    EXPECT_EQ(st.st_uid, c.uid);
+    EXPECT_EQ(st.st_gid, c.gid);
+    EXPECT_EQ(st.st_mode, S_IFREG | c.mode);
+  }
+  EXPECT_EQ(names_in("open"), (std::vector<std::string>{"grouped", "roots"}));
+  EXPECT_EQ(names_in("shut"), std::vector<std::string>{"roots"});
+  EXPECT_EQ(names_in("backups"), std::vector<std::string>{});
+
+  // Root saving another user's file gives the new file that owner and group.
+  put("open/nobodys", "old");
+  ASSERT_EQ(::chown("open/nobodys", 65534, 1234), 0);
+  ASSERT_EQ(::chmod("open/nobodys", 0640), 0);
+  EXPECT_EQ(save("open/nobodys", "root's"), 0);
+  EXPECT_EQ(got("open/nobodys"), "root's");
+  EXPECT_EQ(stat_of("open/nobodys").st_uid, 65534u);
+  EXPECT_EQ(stat_of("open/nobodys").st_gid, 1234u);
+  EXPECT_EQ(stat_of("open/nobodys").st_mode, S_IFREG | 0640);
+}
+
+// A write in place that fails part-way (a file size limit once the new bytes are collected,
+// as a disk that fills while they go over the old ones) writes the old content back: the
+// file is whole and old under every name, the commit fails with the write's error, and no
+// backup is left, beside the file or in the backup directory.
+TEST_F(HostFile, AWriteInPlaceThatFailsPartWayPutsTheOldContentBack) {
+  const bool root = ::geteuid() == 0;
+  fs::create_directories("open");
+  fs::create_directories("shut");
+  fs::create_directories("backups");
+  put("open/doc", "the old file");
+  ASSERT_EQ(::link("open/doc", "open/also"), 0);
+  std::vector<std::string> docs = {"open/doc"};
+  if (root) {
+    ASSERT_EQ(::chmod(".", 0711), 0);
+    for (const char* p : {"open", "open/doc", "backups"}) ASSERT_EQ(::chown(p, 65534, 65534), 0);
+    put("shut/doc", "the old file");
+    ASSERT_EQ(::chmod("shut/doc", 0666), 0);
+    docs.push_back("shut/doc");
+  }
+  const std::string backup_dir = path("backups");
+  std::string why;
+  const int failed = testing_support::as_ordinary_user(
+      [&docs, &backup_dir] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        hostfile::set_backup_directory(backup_dir);
+        for (std::size_t k = 0; k < docs.size(); ++k) {
+          const int fault = 10 * static_cast<int>(k + 1);
+          std::FILE* f = hostfile::fopen_replacement(docs[k]);
+          if (!f) return fault + 1;
+          const std::string block(4096, 'x');
+          for (int n = 0; n < 16; ++n) std::fwrite(block.data(), 1, block.size(), f);
+          if (std::fflush(f) != 0) return fault + 2;
+          rlimit limit;
+          if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return fault + 3;
+          const rlim_t before = limit.rlim_cur;
+          limit.rlim_cur = 8192;  // (the soft limit alone, which the process may raise again)
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return fault + 3;
+          errno = 0;
+          const int result = hostfile::commit_replacement(f);
+          const int error = errno;
+          limit.rlim_cur = before;
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return fault + 3;
+          if (result != -1) return fault + 4;
+          if (error != EFBIG) return fault + 5;
+          if (!hostfile::last_backup().empty()) return fault + 6;
+        }
+        return 0;
+      },
+      &why);
+  ASSERT_NE(failed, 255) << why;
+  EXPECT_EQ(failed, 0) << "10 open/doc, 20 shut/doc; +1: not opened, +2: not collected, "
+                          "+3: no limit, +4: committed, +5: another error, +6: a backup left";
+  EXPECT_EQ(shown("open/doc"), "the old file");
+  EXPECT_EQ(shown("open/also"), "the old file");
+  EXPECT_EQ(names_in("open"), (std::vector<std::string>{"also", "doc"}));
+  if (root) {
+    EXPECT_EQ(shown("shut/doc"), "the old file");
+    EXPECT_EQ(names_in("shut"), std::vector<std::string>{"doc"});
+  }
+  EXPECT_EQ(names_in("backups"), std::vector<std::string>{});
+}
+
+// A replacement takes over the old file's extended attributes, its ACL among them, read
+// back as they were (the mode's group bits, the ACL's mask, set first, so that the ACL is
+// not changed by them); but never file capabilities, which the host takes off a file
+// whose content changes. Saved by its owner, an ordinary user, and by root.
+TEST_F(HostFileOnDisk, ExtendedAttributesAndTheACLAreKept) {
+  const bool root = ::geteuid() == 0;
+  // The owner may read and write, user 1234 too, the owning group nothing: the mode's group
+  // bits show the mask (rw), which a file without the ACL would give the whole group.
+  const std::string acl = access_acl({{kUserObj, 6, kNoId},
+                                      {kUser, 6, 1234},
+                                      {kGroupObj, 0, kNoId},
+                                      {kMask, 6, kNoId},
+                                      {kOther, 0, kNoId}});
+  const std::string note = "தமிழ் notes";
+  std::vector<std::string> docs = {"mine"};
+  if (root) docs.push_back("roots");
+  for (const std::string& doc : docs) {
+    put(doc, "old");
+    ASSERT_EQ(::setxattr(doc.c_str(), "user.note", note.data(), note.size(), 0), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(::setxattr(doc.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(mode_of(doc), S_IFREG | 0660);
+  }
+  if (root) {
+    // Capabilities v2: permitted CAP_NET_BIND_SERVICE (bit 10), effective.
+    const unsigned char caps[20] = {0x01, 0, 0, 0x02, 0x00, 0x04, 0, 0};
+    ASSERT_EQ(::setxattr("roots", "security.capability", caps, sizeof caps, 0), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(::chown(".", 65534, 65534), 0);
+    ASSERT_EQ(::chown("mine", 65534, 65534), 0);
+  }
+  const ino_t mine = stat_of("mine").st_ino;
+  std::string why;
+  const int failed = testing_support::as_ordinary_user(
+      [] { return save("mine", "saved by its owner") == 0 ? 0 : 1; }, &why);
+  ASSERT_NE(failed, 255) << why;
+  EXPECT_EQ(failed, 0);
+  if (root) {
+    EXPECT_EQ(save("roots", "saved by root"), 0);
+  }
+  for (const std::string& doc : docs) {
+    SCOPED_TRACE(doc);
+    EXPECT_NE(got(doc), "old");
+    const auto attributes = attributes_of(doc);
+    EXPECT_EQ(attributes.count("user.note") ? attributes.at("user.note") : "<none>", note);
+    EXPECT_EQ(attributes.count("system.posix_acl_access")
+                  ? attributes.at("system.posix_acl_access") == acl
+                  : false,
+              true)
+        << "the ACL read back is the one before";
+    EXPECT_EQ(attributes.count("security.capability"), 0u);
+    EXPECT_EQ(mode_of(doc), S_IFREG | 0660);
+  }
+  EXPECT_NE(stat_of("mine").st_ino, mine) << "replaced: the new file took the attributes over";
+  EXPECT_EQ(names_in("."), docs) << "nothing left beside them";
 }
 
 // Which links a user file's replacement follows: only those that no other user could have

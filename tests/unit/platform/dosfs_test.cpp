@@ -1016,8 +1016,8 @@ TEST_F(DosFsTest, OwnerAndGroupAreKeptWhereTheHostAllows) {
   EXPECT_EQ(st.st_gid, 5678u);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
-  // An ordinary user saving their file whose group they are not in: the new file is in
-  // their own group, which gets only what everyone else had.
+  // An ordinary user saving their file whose group they are not in: a new file could not
+  // be in that group, so the file is written in place and keeps its group and mode.
   write_host(path("mine.orv"), "old");
   ASSERT_EQ(::chown(path("mine.orv").c_str(), 65534, 0), 0);
   ASSERT_EQ(::chmod(path("mine.orv").c_str(), 0664), 0);
@@ -1029,8 +1029,8 @@ TEST_F(DosFsTest, OwnerAndGroupAreKeptWhereTheHostAllows) {
   ASSERT_EQ(::stat(path("mine.orv").c_str(), &st), 0);
   EXPECT_EQ(read_host(path("mine.orv")), "new");
   EXPECT_EQ(st.st_uid, 65534u);
-  EXPECT_EQ(st.st_gid, 65534u);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(DosFsTest, RemoveMkdirRmdir) {
