@@ -292,6 +292,16 @@ int Document::ReadLines(const char* name, bool echo) {
     // else means the name is there and cannot be read.
     return errno == ENOENT || errno == ENOTDIR || errno == ENODEV ? 0 : -1;
   }
+  return ReadStream(f, echo);
+}
+
+int Document::RetrieveFromStream(std::FILE* f) {
+  ReadChanges = 0;
+  if (!f) return -1;
+  return ReadStream(f, false);
+}
+
+int Document::ReadStream(std::FILE* f, bool echo) {
 
   // What a failed read puts back.
   LineClass* const last_before = LastLine;
@@ -391,3 +401,28 @@ int Document::ReadLines(const char* name, bool echo) {
 }
 
 int Document::RetReadChanges() { return ReadChanges; }
+
+int FileDigest(const char* name, std::uint64_t* digest) {
+  if (!name || !*name) return 0;
+  std::FILE* f = dos::fopen(name, "rb");
+  if (!f) return errno == ENOENT || errno == ENOTDIR || errno == ENODEV ? 0 : -1;
+  std::uint64_t d = 0xcbf29ce484222325ull;  // FNV-1a, 64 bits
+  unsigned char block[16384];
+  std::size_t got;
+  std::uint64_t total = 0;
+  do {
+    got = std::fread(block, 1, sizeof block, f);
+    for (std::size_t k = 0; k < got; ++k) {
+      d ^= block[k];
+      d *= 0x100000001b3ull;
+    }
+    total += got;
+    // A file far longer than any document is no document read before: it differs.
+  } while (got == sizeof block && total < (std::uint64_t{1} << 32));
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return -1;
+  d ^= total;  // the length too, so that files differing only in trailing zeros differ
+  *digest = d;
+  return 1;
+}

@@ -11,6 +11,9 @@
 // DelEntireDoc, so a document that goes out of use is emptied with DelEntireDoc first.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
 // One node of the list. It owns its text, an exactly sized copy (length + 1 bytes).
 class LineClass {
  public:
@@ -110,6 +113,10 @@ class Document {
   int Retrieve(const char* name);
   // As Retrieve, with no screen output and the console cursor left where it is.
   int RetrieveToMemory(const char* name);
+  // As RetrieveToMemory, from a file already open for reading (so that the file read is
+  // exactly the one whose kind and owner the caller checked on that stream), which the call
+  // closes. -1 as above when reading fails, also for a null stream.
+  int RetrieveFromStream(std::FILE* f);
   // How many of the file's lines (as the file has them, before any split) the last Retrieve
   // or RetrieveToMemory could not keep as they were, so that saving would write them back
   // otherwise: a line longer than 77 bytes (split, however many pieces it makes), one holding
@@ -141,8 +148,10 @@ class Document {
   void DisplayPage();
 
  private:
-  // The shared line reader; echo selects Retrieve's screen output.
+  // The shared line reader; echo selects Retrieve's screen output. ReadStream reads an open
+  // stream and closes it.
   int ReadLines(const char* name, bool echo);
+  int ReadStream(std::FILE* f, bool echo);
   // The 19 lines from start into the cleared console window.
   void WritePage(LineClass* start);
 
@@ -153,3 +162,8 @@ class Document {
   LineClass* Cursor;     // the current line; null when the document is empty
   int ReadChanges;       // RetReadChanges: the last read's lines not kept as they were
 };
+
+// What the file name holds, as a 64-bit digest of its bytes, for telling whether a file
+// changed since it was read: 1 with *digest; 0 when there is no such file (as Retrieve's 0);
+// -1 when it is there and cannot be read.
+int FileDigest(const char* name, std::uint64_t* digest);

@@ -4,6 +4,7 @@
 // save leaves both the old file and the document in memory as they were.
 #include "filecmds.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "file_texts.h"
 #include "menu_man.h"
 #include "menu_texts.h"
+#include "music.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "platform/program.h"
@@ -45,6 +47,42 @@ void flash_message(const char* line, unsigned char back, unsigned char fore,
 
 // What reading the document named by FileName came to.
 enum class Loaded { whole, too_long, unreadable };
+
+// How the document is opened when another live session holds it: the user's choice.
+enum class Opening { own, read_only, anyway, back };
+
+// The name of a document opened read-only (another session holds it): saving under that
+// name is refused, F9 saves it under another. Empty when none is.
+std::string g_read_only_name;
+
+bool is_read_only(const char* name) { return !g_read_only_name.empty() && g_read_only_name == name; }
+
+// What the document's file held when it was read or last saved, to tell before a save
+// whether something else changed it on the disk in between.
+struct OnDisk {
+  std::string name;           // the DOS name it was read or saved under; empty: nothing known
+  int state = 0;              // FileDigest's result then: 1 a file, 0 none
+  std::uint64_t digest = 0;
+};
+OnDisk g_on_disk;
+
+void remember_disk(const char* name) {
+  g_on_disk.name = name;
+  g_on_disk.digest = 0;
+  g_on_disk.state = FileDigest(name, &g_on_disk.digest);
+  if (g_on_disk.state < 0) g_on_disk.name.clear();
+}
+
+// Whether the file name holds something else than when this run read or saved it: another
+// program or session wrote it (or made it, where there was none). A file removed in between
+// loses nothing when saved again, and one that cannot be read now is the save's to report.
+bool changed_on_disk(const char* name) {
+  if (g_on_disk.name != name) return false;
+  std::uint64_t now = 0;
+  const int state = FileDigest(name, &now);
+  if (state < 0 || (state == 0 && g_on_disk.state == 1)) return false;
+  return state != g_on_disk.state || now != g_on_disk.digest;
+}
 
 // Shows the first screenful of the document and puts line 1 into the line buffer, the
 // cursor at column 1.
@@ -95,52 +133,81 @@ void show_unreadable(const char* name) {
   PrintBox(lines);
 }
 
-// A recovery file beside the document just opened: the unsaved text of a run that ended
-// unasked. Taken, it becomes the document (its file still holding what it held, so leaving
-// saves it); not taken, it is kept under a visible name and the user is told which. Only a
-// regular file of the user's own is offered; another user's link or file under its name is
-// left alone, and the user is told where this run keeps its copies instead.
-// Returns 1 when it was taken.
+// The copies of earlier runs of the document just opened that no live session holds (beside
+// it, and in the user's data directory): the unsaved text of a run that ended unasked. One
+// taken becomes the document (its file still holding what it held, so leaving saves it);
+// one not taken is kept under a visible name and the user is told which, and the next is
+// offered. Only a regular file of the user's own is offered; another user's link or file
+// under the copy's name beside the document is left alone, and the user is told where this
+// run keeps its copies instead. Returns 1 when one was taken.
 int offer_recovery() {
   const char* name = FileName[0] ? FileName : kFallbackName;
-  const int beside = HasRecoveryFile(name);
-  if (beside < 0) {
+  if (HasRecoveryFile(name) < 0) {
     // Another user's link or file under the copy's name: not read, not offered, not touched;
     // this run keeps its copies in the user's data directory, and says where.
     const std::string there = RecoveryName(name);
+    // The directory: the copy's own name there spells the document's whole path.
     const std::string elsewhere = RecoveryElsewhere(name);
-    const std::string shown = fitted(platform::home_relative(elsewhere));
+    const std::string shown =
+        fitted(platform::home_relative(elsewhere.substr(0, elsewhere.rfind('/') + 1)));
     const char* kept[] = {kRecoveryNotOwnLine, there.c_str(), kCopiesKeptLine, shown.c_str(),
                           kPressEscLine, ""};
     const char* nowhere[] = {kRecoveryNotOwnLine, there.c_str(), kPressEscLine, ""};
     PrintBox(elsewhere.empty() ? nowhere : kept);
-    return 0;
   }
-  if (beside == 0) return 0;
-  const char* question[] = {kRecoveryExistsLine, kTakeRecoveryLine, ""};
-  if (DialogBox(question) != 0) {
-    const std::string kept = SetRecoveryAside();
-    const char* lines[] = {kRecoveryKeptLine, kept.c_str(), kPressEscLine, ""};
-    PrintBox(lines);
-    return 0;
-  }
-  Document recovered;
-  const int n = recovered.RetrieveToMemory(RecoveryName(name).c_str());
-  if (n <= 0 || n > kMaxDocumentLines) {
+  const std::string beside = RecoveryName(name);
+  for (const std::string& copy : CopiesToOffer()) {
+    // A copy in the data directory says where it is; the one beside is the document's own.
+    const std::string place = fitted(platform::home_relative(platform::host_file_name(copy.c_str())));
+    const char* question_beside[] = {kRecoveryExistsLine, kTakeRecoveryLine, ""};
+    const char* question_elsewhere[] = {kRecoveryExistsLine, place.c_str(), kTakeRecoveryLine, ""};
+    if (DialogBox(copy == beside ? question_beside : question_elsewhere) != 0) {
+      const std::string kept = SetRecoveryAside(copy);
+      const std::string shown = copy == beside ? kept : fitted(platform::home_relative(kept.substr(2)));
+      const char* lines[] = {kRecoveryKeptLine, shown.c_str(), kPressEscLine, ""};
+      PrintBox(lines);
+      continue;
+    }
+    // Read from the very file that was checked to be the user's own regular file.
+    Document recovered;
+    const int n = recovered.RetrieveFromStream(dos::fopen_private(copy.c_str(), "rb"));
+    if (n <= 0 || n > kMaxDocumentLines) {
+      recovered.DelEntireDoc();
+      show_unreadable(copy.c_str());
+      continue;
+    }
+    File.DelEntireDoc();
+    recovered.CursorToFirstLine();
+    do File.Append(recovered.RetCurLine());
+    while (recovered.MoveCursorDown() == 1);
     recovered.DelEntireDoc();
-    show_unreadable(RecoveryName(name).c_str());
-    return 0;
+    File.CursorToFirstLine();
+    File.DisplayPage();
+    show_loaded_document(n);
+    AdoptRecovery(copy);
+    return 1;
   }
-  File.DelEntireDoc();
-  recovered.CursorToFirstLine();
-  do File.Append(recovered.RetCurLine());
-  while (recovered.MoveCursorDown() == 1);
-  recovered.DelEntireDoc();
-  File.CursorToFirstLine();
-  File.DisplayPage();
-  show_loaded_document(n);
-  AdoptRecovery();
-  return 1;
+  return 0;
+}
+
+// Whether another live session holds the document named, and when it does, what the user
+// chooses: to open it read-only (R), to open it anyway (O), or to go back (any other key).
+Opening ask_if_held(const char* name) {
+  platform::LockHolder who;
+  if (!HeldElsewhere(name, &who)) return Opening::own;
+  std::string session;
+  if (who.pid > 0) session = std::string(kProcessWord) + " " + std::to_string(who.pid);
+  if (!who.host.empty()) {
+    if (!session.empty()) session += ", ";
+    session += std::string(kComputerWord) + " " + fitted(who.host);
+  }
+  const char* with_session[] = {kHeldElsewhereLine, session.c_str(), kHeldChoiceLine, ""};
+  const char* without[] = {kHeldElsewhereLine, kHeldChoiceLine, ""};
+  const int key = ChoiceBox(session.empty() ? without : with_session);
+  if (key == 'R' || key == 'r') return Opening::read_only;
+  if (key == 'O' || key == 'o') return Opening::anyway;
+  BeepToHigh();
+  return Opening::back;
 }
 
 // Tells the user, once, that reading changed lines of the file (a long line split, a NUL
@@ -208,6 +275,14 @@ int OpenFile() { return OpenFile(nullptr); }
 int OpenFile(const char* named) {
   Loaded loaded;
   const char* chosen = named && *named && takes_named(named) ? named : ListFiles();
+  // A document that another live session holds is opened only as the user says; going back
+  // shows the list again.
+  Opening opening;
+  for (;;) {
+    opening = ask_if_held(chosen ? chosen : FileName[0] ? FileName : kFallbackName);
+    if (opening != Opening::back) break;
+    chosen = ListFiles();
+  }
   if (chosen) {
     char before[sizeof FileName];
     std::memcpy(before, FileName, sizeof before);
@@ -238,14 +313,20 @@ int OpenFile(const char* named) {
       else ShowTooManyLines();
     }
   }
+  const char* name = FileName[0] ? FileName : kFallbackName;
+  g_read_only_name = loaded == Loaded::whole && opening == Opening::read_only ? name : "";
+  if (loaded == Loaded::whole) remember_disk(name);
+  else g_on_disk = OnDisk{};
+  HoldDocument();
   if (loaded == Loaded::whole && !offer_recovery()) show_read_changes();
   DisplayLineInfo();
   return 1;
 }
 
 void OpenNewFile() {
-  // The user chose to discard the document: its copy goes with it.
+  // The user chose to discard the document: its copy goes with it, and so does its hold.
   RemoveRecovery();
+  ReleaseDocument();
   File.DelEntireDoc();
   clrscr();
   OpenFile();
@@ -260,20 +341,37 @@ bool file_exists(const char* dos_name) {
   return dos::findfirst(dos_name, &found, dos::FA_DIREC | dos::FA_HIDDEN | dos::FA_SYSTEM) == 0;
 }
 
-// Writes File under its name; 1 when it was saved, and then the document is what its file
-// holds and needs no recovery file any more.
-int save_document(const char* name) {
-  if (!File.saving(name)) return 0;
+// What a save came to.
+enum class Saved { saved, failed, declined };
+
+// Writes File under its name: saved, and then the document is what its file holds and needs
+// no recovery file any more; failed (the old file as it was); or declined, when the file
+// changed on the disk since this run read or saved it and the user chose not to write over
+// it.
+Saved save_document(const char* name) {
+  if (changed_on_disk(name)) {
+    const char* question[] = {kChangedOnDiskLine, kReplaceFileQuestion, ""};
+    if (DialogBox(question) != 0) return Saved::declined;
+  }
+  if (!File.saving(name)) return Saved::failed;
   MarkDocumentSaved();
   RemoveRecovery();
-  return 1;
+  remember_disk(name);
+  return Saved::saved;
 }
 
 }  // namespace
 
 int SaveFile() {
   const char* name = FileName[0] ? FileName : kFallbackName;
-  if (save_document(name)) return 1;
+  if (is_read_only(name)) {
+    const char* lines[] = {kReadOnlyLine, name, kSaveElsewhereLine, kPressEscLine, ""};
+    PrintBox(lines);
+    return 0;
+  }
+  const Saved saved = save_document(name);
+  if (saved == Saved::saved) return 1;
+  if (saved == Saved::declined) return 0;
   const char* lines[] = {kSaveFailedLine, name, kStillInMemoryLine, kPressEscLine, ""};
   PrintBox(lines);
   return 0;
@@ -282,23 +380,39 @@ int SaveFile() {
 int LeaveDocument() {
   if (!MustSaveOnLeaving()) {
     RemoveRecovery();
+    ReleaseDocument();
     return 1;
   }
   const char* name = FileName[0] ? FileName : kFallbackName;
-  if (save_document(name)) return 1;
+  const bool read_only = is_read_only(name);
+  if (!read_only) {
+    const Saved saved = save_document(name);
+    if (saved == Saved::saved) {
+      ReleaseDocument();
+      return 1;
+    }
+    if (saved == Saved::declined) return 0;  // back to editing, to save it elsewhere
+  }
   // The text must survive whatever the user chooses now: a copy goes where it can.
-  // Beside the document the copy is named as the document is; elsewhere, by its whole path.
+  // Beside the document the copy is named as the document is; elsewhere, by its directory
+  // (its own name there spells the document's whole path, and the next opening of the
+  // document finds it).
   std::string where = WriteRecovery();
   if (!where.empty() && where == platform::host_file_name(RecoveryName(name).c_str()))
     where = RecoveryName(name);
-  where = fitted(platform::home_relative(where));
-  const char* kept[] = {kSaveFailedLine,  name, kTextKeptLine, where.c_str(), kLeaveOrEditLine,
+  else if (!where.empty())
+    where = platform::home_relative(where.substr(0, where.rfind('/') + 1));
+  where = fitted(where);
+  const char* first = read_only ? kReadOnlyLine : kSaveFailedLine;
+  const char* kept[] = {first, name, kTextKeptLine, where.c_str(), kLeaveOrEditLine,
                         kSaveElsewhereLine, ""};
-  const char* nowhere[] = {kSaveFailedLine, name, kStillInMemoryLine, kLeaveOrEditLine,
+  const char* nowhere[] = {first, name, kStillInMemoryLine, kLeaveOrEditLine,
                            kSaveElsewhereLine, ""};
   if (DialogBox(where.empty() ? nowhere : kept) != 0) return 0;
   const char* question[] = {kLeaveUnsavedQuestion, ""};
-  return DialogBox(question) == 0 ? 1 : 0;
+  if (DialogBox(question) != 0) return 0;
+  ReleaseDocument();
+  return 1;
 }
 
 int SaveFileNew() {
@@ -322,9 +436,17 @@ int SaveFileNew() {
     }
     set_file_name(name, kMaxNewName);
   }
+  // A file of another name was never read here: the question above was the one to ask.
+  const OnDisk old_disk = g_on_disk;
+  if (std::strcmp(FileName, before) != 0) g_on_disk = OnDisk{};
   const int saved = SaveFile();
   // The document's file is still the old one: the name shown and used on leaving is that.
-  if (!saved && typed) std::memcpy(FileName, before, sizeof before);
+  if (!saved && typed) {
+    std::memcpy(FileName, before, sizeof before);
+    g_on_disk = old_disk;
+  }
+  // Under its new name the document is another file: this run holds that one now.
+  if (saved && std::strcmp(FileName, before) != 0) HoldDocument();
   ShowFileName();
   return saved;
 }

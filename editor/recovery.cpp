@@ -24,20 +24,75 @@ constexpr const char* kFallbackName = "NOTITLE.ORV";
 std::optional<std::string> g_saved;
 // What the recovery file holds, as last written by this run.
 std::optional<std::string> g_recovered;
-// The host paths of the recovery files this run wrote.
+// The host paths of the recovery files this run wrote (and of one it took, until its own
+// copy or a save replaces it).
 std::vector<std::string> g_written;
-// A recovery file of an earlier run that could not be set aside lies beside the document:
-// this run writes its own elsewhere.
-bool g_beside_taken = false;
-// What the last write found under the recovery file's name beside the document and left
-// alone, not being a regular file of the user's own: its host path; empty when it found no
-// such thing.
+// The host path of an earlier run's copy that this run took while it writes its own copies
+// elsewhere: removed once this run's own copy is written.
+std::string g_adopted;
+// Host paths of earlier runs' copies that could not be set aside: this run writes its own
+// elsewhere, never over them.
+std::vector<std::string> g_avoid;
+// The places this run's copies of the document may go ("slots"): 0 beside the document,
+// 1 ... kSlots - 1 in the user's data directory. Each has a session lock beside its copy;
+// a run writes copies only into a place whose lock it holds, so that two sessions of one
+// document never write over each other's copies, and the lock of the first place a run
+// holds tells other sessions that the document is open.
+constexpr int kSlots = 10;
+// The places whose locks this run holds (with the lock's DOS name, kept for giving it up
+// under the name it was taken by), and the one its copies go to (-1: none yet).
+struct Held {
+  int slot;
+  std::string lock;
+};
+std::vector<Held> g_held;
+int g_slot = -1;
+// What a write found under the recovery file's name beside the document and left alone, not
+// being a regular file of the user's own: its host path, until a copy is written there
+// again; empty when there is no such thing.
 std::string g_left_alone;
 
 const char* document_name() { return FileName[0] ? FileName : kFallbackName; }
 
 // A host path as the DOS functions take it whatever drive is current.
 std::string dos_form(const std::string& host) { return "C:" + host; }
+
+// The copy of place k of the document, as a DOS name; "" when there is no such place (no
+// data directory).
+std::string slot_copy(int k, const char* document) {
+  if (k == 0) return RecoveryName(document);
+  const std::string host = CopyElsewhereName(document, kFallbackName, k - 1);
+  return host.empty() ? "" : dos_form(host);
+}
+
+// The session lock beside a copy: ".NAME.sav" -> ".NAME.lck".
+std::string lock_of(const std::string& copy) {
+  return copy.substr(0, copy.size() - 4) + ".lck";
+}
+
+bool avoided(const std::string& copy) {
+  const std::string host = platform::host_file_name(copy.c_str());
+  for (const auto& a : g_avoid)
+    if (a == host) return true;
+  return false;
+}
+
+bool holds(int k) {
+  for (const auto& h : g_held)
+    if (h.slot == k) return true;
+  return false;
+}
+
+// Whether this run holds place k's lock, taking it when it can.
+bool hold_slot(int k, const std::string& copy) {
+  if (holds(k)) return true;
+  platform::LockHolder ignored;
+  const std::string document = platform::canonical_file_name(document_name());
+  if (platform::take_lock(lock_of(copy).c_str(), document, &ignored) != platform::LockState::taken)
+    return false;
+  g_held.push_back({k, lock_of(copy)});
+  return true;
+}
 
 // Writes text to dos_name, a copy of the user's alone, and remembers it; the host path it
 // went to, or "" with errno saying why not.
@@ -67,22 +122,39 @@ bool changed(const std::string& text) {
   return text.find_first_not_of("\r\n") != std::string::npos;
 }
 
-// WriteRecovery for the document's text as DocumentText gave it.
+// WriteRecovery for the document's text as DocumentText gave it: into the place this run
+// writes to, else the next place it can hold.
 std::string write_recovery(const std::string& text) {
   std::string where;
-  g_left_alone.clear();
-  if (!g_beside_taken) {
-    const std::string beside = RecoveryName(document_name());
-    where = write_to(beside, text);
+  for (int k = g_slot >= 0 ? g_slot : 0; k < kSlots && where.empty(); ++k) {
+    const std::string copy = slot_copy(k, document_name());
+    if (copy.empty() || avoided(copy)) continue;
+    if (k == 0 && HasRecoveryFile(document_name()) < 0) {
+      // Another user's file or link under the copy's name: left as it is.
+      g_left_alone = platform::host_file_name(copy.c_str());
+      continue;
+    }
+    if (!hold_slot(k, copy)) continue;  // another session's place
+    where = write_to(copy, text);
     // Refused for what stands there (see dos::fopen_private), not for want of room.
-    if (where.empty() && (errno == EPERM || errno == ELOOP || errno == EISDIR || errno == EINVAL))
-      g_left_alone = platform::host_file_name(beside.c_str());
+    if (where.empty() && k == 0 &&
+        (errno == EPERM || errno == ELOOP || errno == EISDIR || errno == EINVAL))
+      g_left_alone = platform::host_file_name(copy.c_str());
+    if (!where.empty()) {
+      g_slot = k;
+      if (k == 0) g_left_alone.clear();
+    }
   }
-  if (where.empty()) {
-    const std::string elsewhere = RecoveryElsewhere(document_name());
-    if (elsewhere.empty()) return "";
-    where = write_to(dos_form(elsewhere), text);
-    if (where.empty()) return "";
+  if (where.empty()) return "";
+  if (!g_adopted.empty() && g_adopted != where) {
+    // The copy taken at the opening is now in this run's own copy.
+    dos::remove(dos_form(g_adopted).c_str());
+    for (auto it = g_written.begin(); it != g_written.end(); ++it)
+      if (*it == g_adopted) {
+        g_written.erase(it);
+        break;
+      }
+    g_adopted.clear();
   }
   g_recovered = text;
   return where;
@@ -130,22 +202,66 @@ std::string RecoveryElsewhere(const char* document) {
   return CopyElsewhereName(document && *document ? document : kFallbackName, kFallbackName);
 }
 
-void AdoptRecovery() {
-  g_beside_taken = false;
-  const std::string host = platform::host_file_name(RecoveryName(document_name()).c_str());
+bool HeldElsewhere(const char* document, platform::LockHolder* who) {
+  const char* name = document && *document ? document : kFallbackName;
+  for (int k = 0; k < kSlots; ++k) {
+    const std::string copy = slot_copy(k, name);
+    if (!copy.empty() && platform::lock_is_held(lock_of(copy).c_str(), who)) return true;
+  }
+  return false;
+}
+
+void HoldDocument() {
+  ReleaseDocument();
+  for (int k = 0; k < kSlots; ++k) {
+    const std::string copy = slot_copy(k, document_name());
+    if (copy.empty() || avoided(copy)) continue;
+    if (k == 0 && HasRecoveryFile(document_name()) < 0) continue;
+    if (hold_slot(k, copy)) {
+      g_slot = k;
+      return;
+    }
+  }
+}
+
+void ReleaseDocument() {
+  for (const auto& h : g_held) platform::release_lock(h.lock.c_str());
+  g_held.clear();
+  g_slot = -1;
+}
+
+std::vector<std::string> CopiesToOffer() {
+  std::vector<std::string> copies;
+  for (int k = 0; k < kSlots; ++k) {
+    const std::string copy = slot_copy(k, document_name());
+    if (copy.empty() || platform::lock_is_held(lock_of(copy).c_str(), nullptr)) continue;
+    if (std::FILE* f = dos::fopen_private(copy.c_str(), "rb")) {
+      std::fclose(f);
+      copies.push_back(copy);
+    }
+  }
+  return copies;
+}
+
+void AdoptRecovery(const std::string& copy) {
+  const std::string host = platform::host_file_name(copy.c_str());
   g_written.assign(1, host);
+  g_adopted = g_slot >= 0 && slot_copy(g_slot, document_name()) == copy ? "" : host;
   g_recovered = DocumentText();
 }
 
-std::string SetRecoveryAside() {
-  const std::string hidden = RecoveryName(document_name());
-  const std::string path = document_name();
-  const std::string directory = DirectoryPart(path);
-  const std::string base = path.substr(directory.size());
-  const std::string name = SetCopyAside(hidden, directory + (base.empty() ? kFallbackName : base));
+std::string SetRecoveryAside(const std::string& copy) {
+  // ".NAME.sav" becomes "NAME.sav" in the same directory: shown in a listing, and no run's
+  // copy any more.
+  const std::string directory = DirectoryPart(copy);
+  std::string base = copy.substr(directory.size());
+  if (base.size() > 5 && base[0] == '.' && base.compare(base.size() - 4, 4, ".sav") == 0)
+    base = base.substr(1, base.size() - 5);
+  const std::string name = SetCopyAside(copy, directory + (base.empty() ? kFallbackName : base));
   if (!name.empty()) return name;
-  g_beside_taken = true;
-  return hidden;
+  g_avoid.push_back(platform::host_file_name(copy.c_str()));
+  if (g_slot >= 0 && slot_copy(g_slot, document_name()) == copy) g_slot = -1;
+  return copy;
 }
 
 std::string WriteRecovery() { return write_recovery(DocumentText()); }
@@ -178,9 +294,11 @@ void KeepRecoveryFresh() {
 }
 
 void ForgetRecovery() {
+  ReleaseDocument();
   g_written.clear();
   g_recovered.reset();
-  g_beside_taken = false;
+  g_adopted.clear();
+  g_avoid.clear();
   g_left_alone.clear();
 }
 

@@ -18,6 +18,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/program.h"
 
 // The document as it is now is what its file holds: after reading it and after a save.
 void MarkDocumentSaved();
@@ -42,17 +45,38 @@ std::string RecoveryName(const char* document);
 // directory, which holds no text to recover). What is not offered is not read or touched.
 int HasRecoveryFile(const char* document);
 // Where the recovery file of the document named goes when it cannot go beside it: a host
-// path in the user's data directory; empty when there is none.
+// path in the user's data directory, named by the document's whole path; empty when there
+// is none.
 std::string RecoveryElsewhere(const char* document);
 
-// The recovery file of the document just opened, taken: its text is now the document's, and
-// this run's recovery file.
-void AdoptRecovery();
-// The recovery file of the document just opened, not taken: it is kept under a visible name
-// beside the document (NAME.sav, else NAME.sa1 ... NAME.sa9), returned; when none of them is
-// free it stays where it is, this run keeping its own copies in the user's data directory,
-// and its own name is returned.
-std::string SetRecoveryAside();
+// One session a document: a run that opens a document holds a session lock on it (".NAME.lck"
+// beside its recovery file, which names the process and the host) until the document is
+// left, discarded (F2) or saved under another name (F9), and until the process ends however
+// it ends. Each run writes its copies only into a place whose lock it holds: beside the
+// document when it can (the first place), else in the user's data directory under the
+// document's whole path (".PATH.sav", then ".PATH.1.sav" ... for further sessions), so that
+// two sessions never write over each other's copies and a copy written there is found again.
+
+// Whether another live session holds the document named (a lock of any of its places): true
+// with *who as that session's lock names it (fields empty when it cannot be read).
+bool HeldElsewhere(const char* document, platform::LockHolder* who);
+// The document just opened is this run's: takes the first of its places that no other live
+// session holds (giving up any held before).
+void HoldDocument();
+// Gives up every lock this run holds (its copies stay where they are).
+void ReleaseDocument();
+// The copies of earlier runs of the document just opened that no live session holds (a
+// session that ended unasked, or this run's own place left over), as DOS names, the one
+// beside the document first: each a regular file of the user's own, opened without following
+// a link. A live session's copies are never offered: it is still working on them.
+std::vector<std::string> CopiesToOffer();
+// The copy named (one of CopiesToOffer), taken: its text is now the document's. It stays
+// until this run's own copy is written or the document saved, which remove it.
+void AdoptRecovery(const std::string& copy);
+// The copy named, not taken: it is kept under a visible name in its directory (".NAME.sav"
+// becomes NAME.sav, else NAME.sa1 ... NAME.sa9), returned; when none of them is free it stays
+// where it is, this run never writing over it, and its own name is returned.
+std::string SetRecoveryAside(const std::string& copy);
 
 // Writes the document to its recovery file: beside the document, else in the user's data
 // directory. Returns the host path it went to (for telling the user), or "" when it could

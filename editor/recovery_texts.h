@@ -36,3 +36,19 @@ extern const char kSaveElsewhereLine[];
 // The second question before leaving unsaved: "சேமிக்காமல் வெளியேறவா? ஆம் என்றால் A" (leave
 // without saving? A if yes), 31 cells.
 extern const char kLeaveUnsavedQuestion[];
+// A document that another live session holds: "இந்த ஆவணத்தை வேறோர் அமர்வு திருத்துகிறது:"
+// (another session is editing this document:), 34 cells; the session follows as "செயல்"
+// (process, 4 cells) with its number and "கணினி" (computer, 6 cells) with its host name;
+// then "படிக்க மட்டும் R, எப்படியும் திற O, திரும்ப Esc" (read only R, open anyway O, back
+// Esc), 36 cells.
+extern const char kHeldElsewhereLine[];
+extern const char kProcessWord[];
+extern const char kComputerWord[];
+extern const char kHeldChoiceLine[];
+// A save under the name of a document opened read-only: "இந்த ஆவணம் படிக்க மட்டும்
+// திறக்கப்பட்டது" (this document was opened read-only), 30 cells.
+extern const char kReadOnlyLine[];
+// A save over a file that changed on the disk since it was read or saved: "திறந்த பின்
+// இந்தக் கோப்பு மாற்றப்பட்டுள்ளது." (this file has been changed since it was opened),
+// 33 cells; the question kReplaceFileQuestion follows.
+extern const char kChangedOnDiskLine[];

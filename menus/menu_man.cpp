@@ -262,6 +262,15 @@ int DialogBox(const char* const* Mes) {
   return 1;
 }
 
+int ChoiceBox(const char* const* Mes) {
+  int x, y, len, wid;
+  DetBoxDim(x, y, len, wid, Mes);
+  PopUp box(x, y, x + len + 3, y + wid + 1, kSet1.B, kSet1.Fgnd, kSet1.BB, kSet1.BFgnd);
+  PrintMessage(Mes);
+  BeepToLow();
+  return read_key();
+}
+
 int MakeSure() {
   PopUp box(10, 11, 50, 13, kSet2.B, kSet2.Fgnd, kSet2.BB, kSet2.BFgnd);
   putch(' ');

@@ -46,6 +46,10 @@ int PrintBox(const char* const* Mes);
 // The same box as a question: the low beep, then one key. A or a: 0; any other key: the high
 // beep, 1.
 int DialogBox(const char* const* Mes);
+// The same box as a question with more answers than yes and no: the low beep, then one key,
+// returned as typed (a letter, Esc 27; 0x100 + its scan code for a key with none; -1 when
+// no key is left). The caller sounds the high beep for an answer that goes back.
+int ChoiceBox(const char* const* Mes);
 // Asked before the editor is left: a one-line Tamil question in colour set 2 at (10, 11)-
 // (50, 13), the low beep, one key. A or a: 0 (leave); any other key: the high beep, 1 (go on
 // editing).

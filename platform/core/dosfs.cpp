@@ -667,6 +667,18 @@ std::string host_file_name(const char* dos_path) {
   return join_host(cwd, host);
 }
 
+std::string canonical_file_name(const char* dos_path) {
+  const std::string host = host_file_name(dos_path);
+  const std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return host;
+  const std::string dir = slash == 0 ? "/" : host.substr(0, slash);
+  char* real = ::realpath(dir.c_str(), nullptr);
+  if (!real) return host;
+  std::string resolved = real;
+  std::free(real);
+  return join_host(resolved, host.substr(slash + 1));
+}
+
 }  // namespace platform
 
 namespace dos {

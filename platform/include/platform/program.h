@@ -110,6 +110,43 @@ std::string rescue_directory();
 
 // The absolute host path that a DOS path names, for telling the user where a file is.
 std::string host_file_name(const char* dos_path);
+// The same with every symbolic link and "." or ".." of its directory resolved: one name for
+// one file however it was reached (the last name is kept as it is, and may not exist yet).
+// host_file_name's path when the directory cannot be resolved.
+std::string canonical_file_name(const char* dos_path);
+
+// Session locks: a lock file that a session holds for as long as it has a file open, so
+// that a second session of any program can tell that the file is in use, and by whom. The
+// hold is the host's own lock on the file (flock), which ends with the process whatever way
+// it ends: a lock file left by a session that crashed holds nothing, and is taken over.
+// The file names the holder, for telling the user.
+struct LockHolder {
+  long pid = 0;          // its process
+  std::string host;      // the machine it runs on
+  std::string user;      // the user it runs as
+  std::string program;   // "wordproc"
+  std::string document;  // what it holds, as canonical_file_name gives it
+};
+// The lock file's text for holder, and holder from such a text (false when it is none).
+std::string lock_text(const LockHolder& holder);
+bool parse_lock_text(const std::string& text, LockHolder* holder);
+enum class LockState {
+  taken,        // this process holds it now (or held it already)
+  held,         // another live session holds it (*holder as its file says; empty fields
+                // when the file cannot be read)
+  unavailable,  // no lock can be had at that name: the directory takes no file, or what
+                // stands there is not a regular file of the user's own (never followed)
+};
+// Takes the lock file at the DOS path for document, made with mode 0644 less the umask (so
+// that other users see that the file is in use) and never through a symbolic link; an
+// existing lock file of the user's own that nobody holds is taken over.
+LockState take_lock(const char* dos_path, const std::string& document, LockHolder* holder);
+// Whether another live session holds the lock file at the DOS path (never this process):
+// true with *holder (when not null) as above. An unreadable lock file counts as held.
+bool lock_is_held(const char* dos_path, LockHolder* holder);
+// Gives up the lock taken at the DOS path and removes its file; nothing when this process
+// holds no lock there.
+void release_lock(const char* dos_path);
 // A host path as the user knows it: under the home directory, written from "~/".
 std::string home_relative(const std::string& host_path);
 

@@ -4,6 +4,7 @@
 // when the save fails. Each case runs in a scratch directory; the user's data directory is
 // one of the case's own.
 #include "recovery.h"
+#include "savecopy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -67,8 +68,19 @@ class Recovery : public testing_support::ScratchDirTest {
     else ::unsetenv("XDG_DATA_HOME");
     ScratchDirTest::TearDown();
   }
-  // The copy kept in the user's data directory.
-  std::string kept_elsewhere() const { return path("data/oruvel/" + kRecovery); }
+  // The copy kept in the user's data directory for the document kDoc in dir (a directory
+  // under the scratch directory; "" for the scratch directory itself), named by its path.
+  std::string kept_elsewhere(const std::string& dir = "") const {
+    char* real = ::realpath(dir_.c_str(), nullptr);
+    std::string document = real ? real : dir_;
+    std::free(real);
+    if (!dir.empty()) document += "/" + dir;
+    return path("data/oruvel/." + EscapedPath(document + "/" + kDoc) + ".sav");
+  }
+
+  // The same for a document whose directory was deleted under the editor: its path can no
+  // longer be had, and the copy is named by the document's name alone.
+  std::string kept_for_a_deleted_directory() const { return path("data/oruvel/" + kRecovery); }
 
   std::optional<std::string> saved_xdg_;
 };
@@ -220,10 +232,10 @@ TEST_F(Recovery, WhereTheDocumentsDirectoryTakesNoFileTheCopyGoesToTheUsersData)
   name_document(kDoc);
   type(M, "F7 End \"2\"");
   ASSERT_EQ(::rmdir(path("gone").c_str()), 0);  // the current directory deleted under us
-  EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_elsewhere());
-  EXPECT_EQ(read_file(kept_elsewhere()), "one2");
+  EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_for_a_deleted_directory());
+  EXPECT_EQ(read_file(kept_for_a_deleted_directory()), "one2");
   RemoveRecovery();
-  EXPECT_FALSE(exists(kept_elsewhere()));
+  EXPECT_FALSE(exists(kept_for_a_deleted_directory()));
   ASSERT_EQ(::chdir(dir_.c_str()), 0);
 }
 
@@ -245,7 +257,7 @@ TEST_F(Recovery, ASaveThatFailsAtLeavingKeepsTheTextAndAsksTwiceBeforeLeaving) {
   EXPECT_TRUE(run.at_read[0].shows(kSaveFailedLine));
   EXPECT_TRUE(run.at_read[0].shows(kTextKeptLine));
   EXPECT_TRUE(run.at_read[0].shows(kLeaveOrEditLine));
-  EXPECT_EQ(read_file(kept_elsewhere()), "text");
+  EXPECT_EQ(read_file(kept_for_a_deleted_directory()), "text");
   EXPECT_EQ(document_lines(), (Lines{"text"}));
 
   // A, then anything but A at the second question: still back to editing.
@@ -259,7 +271,7 @@ TEST_F(Recovery, ASaveThatFailsAtLeavingKeepsTheTextAndAsksTwiceBeforeLeaving) {
   run = run_keys("\"a\" \"A\"", [&] { left = LeaveDocument(); });
   expect_exact_keys(run);
   EXPECT_EQ(left, 1);
-  EXPECT_EQ(read_file(kept_elsewhere()), "text");
+  EXPECT_EQ(read_file(kept_for_a_deleted_directory()), "text");
   ASSERT_EQ(::chdir(dir_.c_str()), 0);
 }
 
@@ -395,8 +407,8 @@ TEST_F(Recovery, TheCopyIsReadableByTheUserAloneWhateverTheDocumentsMode) {
   name_document(kDoc);
   type(M, "F7 End \"2\"");
   ASSERT_EQ(::rmdir(path("gone").c_str()), 0);
-  EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_elsewhere());
-  EXPECT_EQ(mode_of(kept_elsewhere()), S_IFREG | 0600);
+  EXPECT_EQ(RescueDocument(), "the unsaved document is in " + kept_for_a_deleted_directory());
+  EXPECT_EQ(mode_of(kept_for_a_deleted_directory()), S_IFREG | 0600);
   ASSERT_EQ(::chdir(dir_.c_str()), 0);
 }
 
@@ -537,7 +549,7 @@ TEST_F(Recovery, OnlyTheUsersOwnCopyIsOfferedNeverALinkOrAnotherUsersFile) {
       EXPECT_TRUE(run.at_read[1].shows(kRecoveryNotOwnLine));
       EXPECT_TRUE(run.at_read[1].shows(kRecovery));
       EXPECT_TRUE(run.at_read[1].shows(kCopiesKeptLine));
-      EXPECT_TRUE(run.at_read[1].shows(kept_elsewhere()));
+      EXPECT_TRUE(run.at_read[1].shows(path("data/oruvel"))) << "the directory of the copies";
     }
     EXPECT_EQ(document_lines(), (Lines{"saved"}));
     EXPECT_EQ(mode_of(kRecovery), planted) << "left where it is, as it is";

@@ -3,6 +3,7 @@
 // (with the glyph on the grid) differs from its file, beside the font, else in the user's
 // data directory, refreshed and removed by a pause.
 #include "rescue.h"
+#include "savecopy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -94,7 +95,11 @@ TEST_F(Rescue, WhereTheFontsDirectoryTakesNoFileTheCopyGoesToTheUsersData) {
   std::snprintf(FontFile, sizeof FontFile, "gone/my.tfn");
   ::rmdir(path("gone").c_str());
   Ch[3].dir = -2;
-  const std::string elsewhere = path("data/oruvel/.my.tfn.sav");
+  // Named by the font's whole path: another my.tfn elsewhere has a copy of its own.
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  const std::string elsewhere =
+      path("data/oruvel/." + EscapedPath(std::string(cwd) + "/gone/my.tfn") + ".sav");
   EXPECT_EQ(RescueFont(), "the unsaved font is in " + elsewhere);
   EXPECT_EQ(read_file(elsewhere), font_bytes(Ch));
   EXPECT_EQ(FindRescue(FontFile), elsewhere);
