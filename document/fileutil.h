@@ -90,11 +90,14 @@ class Document {
   // Returns the last key read: 27 for Esc, 1 when no key was pressed.
   int Print(int (*print_line)(const unsigned char* text));
   // Writes the document to the file name: its lines joined by CR LF, no separator after the
-  // last. The old file is never destroyed: the lines go to a new file beside it, which
-  // replaces it only when every byte was written and reached the disk
-  // (dos::fopen_replacement). A file the user may not write is refused, a symbolic link
-  // stays a link and its target gets the lines, and the file keeps its permissions. 1 when
-  // the file was written; 0 otherwise, with the old file as it was and nothing left behind.
+  // last. The old file is never destroyed (dos::fopen_replacement): the lines go to a new
+  // file beside it, which replaces it only when every byte was written and reached the
+  // disk; where a new file could not keep what the old one has (other hard links, an owner
+  // or group the user cannot give, a directory that takes no new file) they are written
+  // over the old file behind a private backup of it, put back on a failure. A file the user
+  // may not write is refused, a symbolic link stays a link and its target gets the lines,
+  // and the file keeps its permissions and extended attributes. 1 when the file was
+  // written; 0 otherwise, with the old file as it was.
   int saving(const char* name);
   // Reads the file name and appends its lines (see the line reader in fileutil.cpp), echoing
   // the first 19 onto the console window while it reads and leaving the console cursor at

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace hostfile {
@@ -217,13 +219,17 @@ std::map<std::FILE*, Replacement>& replacements() {
 // Module state of the in-place writes: where a backup goes when the file's own directory
 // takes none (set by the program; empty: nowhere else), and the backup the last commit left.
 struct Backups {
-  std::string directory;
+  std::function<std::string()> directory;  // asked only when a backup needs it
   std::string last;
 };
 
 Backups& backups() {
   static Backups state;
   return state;
+}
+
+std::string backup_directory() {
+  return backups().directory ? backups().directory() : std::string();
 }
 
 mode_t current_umask() {
@@ -301,7 +307,7 @@ bool write_over(int from, int fd) {
 // backup directory, else in $TMPDIR or /tmp.
 int unnamed_file() {
   std::vector<std::string> dirs;
-  if (!backups().directory.empty()) dirs.push_back(backups().directory);
+  if (const std::string dir = backup_directory(); !dir.empty()) dirs.push_back(dir);
   if (const char* tmp = std::getenv("TMPDIR"); tmp && tmp[0] == '/') dirs.emplace_back(tmp);
   dirs.emplace_back("/tmp");
   int first_error = 0;
@@ -398,7 +404,7 @@ Kept take_over_attributes(int fd, const std::string& target, const struct stat& 
 // errno of the first place that failed.
 int make_backup(int fd, const std::string& target, std::string* path) {
   std::vector<std::string> dirs = {dir_of(target)};
-  if (!backups().directory.empty()) dirs.push_back(backups().directory);
+  if (const std::string dir = backup_directory(); !dir.empty()) dirs.push_back(dir);
   int first_error = 0;
   for (const std::string& dir : dirs) {
     std::string name = hidden_name(dir, base_of(target), ".old");
@@ -450,7 +456,12 @@ int write_in_place(int data, const std::string& target, std::string* left) {
 
 }  // namespace
 
-void set_backup_directory(const std::string& dir) { backups().directory = dir; }
+void set_backup_directory(const std::string& dir) {
+  if (dir.empty()) backups().directory = nullptr;
+  else backups().directory = [dir] { return dir; };
+}
+
+void set_backup_directory(std::function<std::string()> find) { backups().directory = std::move(find); }
 
 std::string last_backup() { return backups().last; }
 

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   platform::reset_machine();
   // A save written in place keeps the old text in the user's data directory when the
   // document's own directory takes no backup.
-  hostfile::set_backup_directory(platform::rescue_directory());
+  hostfile::set_backup_directory([] { return platform::rescue_directory(); });
   // A back end takes over its host (the terminal, a window) only at its first wait, so a
   // failure until then leaves the host as it was.
   std::unique_ptr<platform::Backend> b;

@@ -106,6 +106,9 @@ void discard_replacement(std::FILE* f);
 // directory of the user's own (the programs set their data directory at start-up). Empty,
 // as at the start: nowhere, and such a write is refused.
 void set_backup_directory(const std::string& dir);
+// The same, found only when a backup first needs it (so that a program that never writes in
+// place never makes its data directory); find returns "" for nowhere.
+void set_backup_directory(std::function<std::string()> find);
 // The path of the backup that the last commit left because the file it was made of could
 // not be made whole again (the old content is there, whole); empty when none was left.
 std::string last_backup();
