@@ -204,7 +204,8 @@ Opening ask_if_held(const char* name) {
   const char* with_session[] = {kHeldElsewhereLine, session.c_str(), kHeldChoiceLine, ""};
   const char* without[] = {kHeldElsewhereLine, kHeldChoiceLine, ""};
   const int key = ChoiceBox(session.empty() ? without : with_session);
-  if (key == 'R' || key == 'r') return Opening::read_only;
+  // With nobody left to answer (the keys ended), nothing is written over the other's work.
+  if (key < 0 || key == 'R' || key == 'r') return Opening::read_only;
   if (key == 'O' || key == 'o') return Opening::anyway;
   BeepToHigh();
   return Opening::back;

@@ -7,7 +7,10 @@
 #include "savecopy.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -561,6 +564,282 @@ TEST_F(Recovery, OnlyTheUsersOwnCopyIsOfferedNeverALinkOrAnotherUsersFile) {
     ::unlink(kRecovery.c_str());
     ::unlink("other.txt");
   }
+}
+
+// --- Two sessions on one document --------------------------------------------------------
+
+// Another session of the document in a child process: it holds the document's lock (as a
+// wordproc that has it open does) until it is stopped, or killed, which releases nothing.
+class OtherSession {
+ public:
+  OtherSession() {
+    int ready[2], end[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    EXPECT_EQ(::pipe(end), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      platform::LockHolder ignored;
+      const bool took = platform::take_lock(kLock.c_str(), "/their/document", &ignored) ==
+                        platform::LockState::taken;
+      (void)!::write(ready[1], took ? "y" : "n", 1);
+      char c;
+      (void)!::read(end[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(end[0]);
+    end_ = end[1];
+    char got = 0;
+    EXPECT_EQ(::read(ready[0], &got, 1), 1);
+    EXPECT_EQ(got, 'y') << "the other session holds the document";
+    ::close(ready[0]);
+  }
+  ~OtherSession() { kill(); }
+  pid_t pid() const { return pid_; }
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(end_);
+    pid_ = -1;
+  }
+  static inline const std::string kLock = "." + kDoc + ".lck";
+
+ private:
+  pid_t pid_ = -1;
+  int end_ = -1;
+};
+
+TEST_F(Recovery, ADocumentAnotherSessionHoldsIsOpenedOnlyAsTheUserSays) {
+  write_file(kDoc, "saved");
+  write_file(kRecovery, "their unsaved text");
+  OtherSession other;
+  const std::string pid = std::to_string(other.pid());
+
+  // R: read-only. Their copy is not offered; a save under the name is refused with the
+  // read-only line; this run's copies go to the user's data directory, not over theirs.
+  {
+    MenuBar M = start_editor({});
+    name_document(kDoc);
+    const KeyRun run = run_keys("Esc \"r\"", [] { OpenFile(); });
+    expect_exact_keys(run);
+    ASSERT_EQ(run.at_read.size(), 2u);
+    EXPECT_TRUE(run.at_read[1].shows(kHeldElsewhereLine));
+    EXPECT_TRUE(run.at_read[1].shows(std::string(kProcessWord) + " " + pid));
+    EXPECT_TRUE(run.at_read[1].shows(kHeldChoiceLine));
+    EXPECT_EQ(document_lines(), (Lines{"saved"})) << "their copy not offered";
+    type(M, "F7 End \"!\"");
+    const KeyRun save = run_keys("Esc", [] { EXPECT_EQ(SaveFile(), 0); });
+    expect_exact_keys(save);
+    EXPECT_TRUE(save.at_read[0].shows(kReadOnlyLine));
+    EXPECT_EQ(read_file(kDoc), "saved");
+    KeepRecoveryFresh();
+    EXPECT_EQ(read_file(kRecovery), "their unsaved text");
+    EXPECT_EQ(read_file(kept_elsewhere()), "saved!");
+    // Leaving keeps the text too, and says it was read-only.
+    int left = -1;
+    const KeyRun leave = run_keys("\"a\" \"a\"", [&] { left = LeaveDocument(); });
+    expect_exact_keys(leave);
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(leave.at_read[0].shows(kReadOnlyLine));
+    EXPECT_EQ(read_file(kDoc), "saved");
+    EXPECT_EQ(read_file(kept_elsewhere()), "saved!");
+    ForgetRecovery();
+    ::unlink(kept_elsewhere().c_str());
+  }
+  // O: opened anyway; the save writes the file, their copy stays as it was.
+  {
+    MenuBar M = start_editor({});
+    name_document(kDoc);
+    const KeyRun run = run_keys("Esc \"O\"", [] { OpenFile(); });
+    expect_exact_keys(run);
+    EXPECT_EQ(document_lines(), (Lines{"saved"}));
+    type(M, "F7 End \"?\"");
+    KeepRecoveryFresh();
+    EXPECT_EQ(read_file(kRecovery), "their unsaved text");
+    EXPECT_EQ(SaveFile(), 1);
+    EXPECT_EQ(read_file(kDoc), "saved?");
+    EXPECT_EQ(read_file(kRecovery), "their unsaved text") << "their copy is theirs";
+    EXPECT_FALSE(exists(kept_elsewhere())) << "this run's own copy went with the save";
+    ForgetRecovery();
+  }
+  // Any other key: back to the list, where another document is chosen.
+  {
+    start_editor({});
+    name_document(kDoc);
+    write_file("\xEA\xF4", "other");
+    const KeyRun run = run_keys("Esc Esc \"jt\" Enter", [] { OpenFile(); });
+    expect_exact_keys(run);
+    EXPECT_STREQ(FileName, "\xEA\xF4");
+    EXPECT_EQ(document_lines(), (Lines{"other"}));
+    ForgetRecovery();
+  }
+  // The session ends without a word (killed): nothing holds the document, and its copy is
+  // offered as a crashed session's is.
+  other.kill();
+  start_editor({});
+  name_document(kDoc);
+  const KeyRun run = run_keys("Esc \"a\"", [] { OpenFile(); });
+  expect_exact_keys(run);
+  ASSERT_EQ(run.at_read.size(), 2u);
+  EXPECT_FALSE(run.at_read[1].shows(kHeldElsewhereLine));
+  EXPECT_TRUE(run.at_read[1].shows(kRecoveryExistsLine));
+  EXPECT_EQ(document_lines(), (Lines{"their unsaved text"}));
+}
+
+TEST_F(Recovery, ARunHoldsItsDocumentUntilItLeavesIt) {
+  write_file(kDoc, "saved");
+  start_editor({});
+  name_document(kDoc);
+  const KeyRun run = run_keys("Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  platform::LockHolder who;
+  EXPECT_FALSE(HeldElsewhere(kDoc.c_str(), &who)) << "its own hold is no other session's";
+  // Seen from another process, the document is held, by this one.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A forked child shares this process's hold on the lock; it looks with a lock of its own.
+    const int fd = ::open(OtherSession::kLock.c_str(), O_RDONLY);
+    ::_exit(fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  platform::LockHolder named;
+  ASSERT_TRUE(platform::parse_lock_text(read_file(OtherSession::kLock).value_or(""), &named));
+  EXPECT_EQ(named.pid, static_cast<long>(::getpid()));
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_FALSE(exists(OtherSession::kLock)) << "left: the lock goes";
+}
+
+TEST_F(Recovery, ASaveAsksFirstWhenTheFileChangedOnTheDisk) {
+  write_file(kDoc, "one");
+  MenuBar M = start_editor({});
+  name_document(kDoc);
+  KeyRun run = run_keys("Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  type(M, "F7 End \"2\"");
+
+  // The same bytes written again (a new time only): nothing to lose, no question.
+  write_file(kDoc, "one");
+  EXPECT_EQ(SaveFile(), 1);
+  EXPECT_EQ(read_file(kDoc), "one2");
+
+  // Another program writes something else: asked; anything but A keeps its text.
+  type(M, "\"3\"");
+  write_file(kDoc, "theirs");
+  run = run_keys("\"n\"", [] { EXPECT_EQ(SaveFile(), 0); });
+  expect_exact_keys(run);
+  EXPECT_TRUE(run.at_read[0].shows(kChangedOnDiskLine));
+  EXPECT_TRUE(run.at_read[0].shows(kReplaceFileQuestion));
+  EXPECT_EQ(read_file(kDoc), "theirs");
+  int left = -1;
+  run = run_keys("Esc", [&] { left = LeaveDocument(); });
+  expect_exact_keys(run);
+  EXPECT_EQ(left, 0) << "leaving asks too, and goes back to editing";
+  EXPECT_EQ(read_file(kDoc), "theirs");
+  // A writes over it, and after that save the file is this run's again.
+  run = run_keys("\"A\"", [] { EXPECT_EQ(SaveFile(), 1); });
+  expect_exact_keys(run);
+  EXPECT_EQ(read_file(kDoc), "one23");
+  type(M, "\"4\"");
+  EXPECT_EQ(SaveFile(), 1);
+  // Removed in between: saved again without a question, nothing of anyone's is lost.
+  ::unlink(kDoc.c_str());
+  type(M, "\"5\"");
+  EXPECT_EQ(SaveFile(), 1);
+  EXPECT_EQ(read_file(kDoc), "one2345");
+
+  // A document that had no file when it was opened: a file made under its name meanwhile
+  // is asked about too.
+  ForgetRecovery();
+  ::unlink(kDoc.c_str());
+  M = start_editor({});
+  name_document(kDoc);
+  run = run_keys("Esc", [] { OpenFile(); });
+  expect_exact_keys(run);
+  type(M, "F7 \"mine\"");
+  write_file(kDoc, "made meanwhile");
+  run = run_keys("Esc", [] { EXPECT_EQ(SaveFile(), 0); });
+  expect_exact_keys(run);
+  EXPECT_TRUE(run.at_read[0].shows(kChangedOnDiskLine));
+  EXPECT_EQ(read_file(kDoc), "made meanwhile");
+}
+
+TEST_F(Recovery, CopiesInTheUsersDataAreNamedByTheWholePathAndOfferedAgain) {
+  // Two documents of one name in two directories, neither of which takes a copy beside it
+  // (a directory stands at the copy's name).
+  for (const char* dir : {"a", "b"}) {
+    ASSERT_EQ(::mkdir(path(dir).c_str(), 0755), 0);
+    write_file(path(dir) + "/" + kDoc, "saved");
+    ASSERT_EQ(::mkdir((path(dir) + "/" + kRecovery).c_str(), 0755), 0);
+  }
+  for (const char* dir : {"a", "b"}) {
+    SCOPED_TRACE(dir);
+    ASSERT_EQ(::chdir(path(dir).c_str()), 0);
+    MenuBar M = start_editor({});
+    name_document(kDoc);
+    const KeyRun run = run_keys("Esc", [] { OpenFile(); });
+    expect_exact_keys(run);
+    type(M, std::string("F7 End \"") + dir + "\"");
+    EXPECT_EQ(RescueDocument().rfind("the unsaved document is in " + kept_elsewhere(dir), 0), 0u);
+    ForgetRecovery();
+  }
+  EXPECT_EQ(read_file(kept_elsewhere("a")), "saveda");
+  EXPECT_EQ(read_file(kept_elsewhere("b")), "savedb") << "not the same copy";
+
+  // The next opening of a's document offers a's copy, and says where it is.
+  ASSERT_EQ(::chdir(path("a").c_str()), 0);
+  start_editor({});
+  name_document(kDoc);
+  const KeyRun run = run_keys("Esc \"a\"", [] { OpenFile(); });
+  expect_exact_keys(run);
+  ASSERT_EQ(run.at_read.size(), 2u);
+  EXPECT_TRUE(run.at_read[1].shows(kRecoveryExistsLine));
+  EXPECT_EQ(document_lines(), (Lines{"saveda"}));
+  EXPECT_EQ(LeaveDocument(), 1);
+  EXPECT_EQ(read_file(kDoc), "saveda");
+  EXPECT_FALSE(exists(kept_elsewhere("a"))) << "saved: the copy taken goes";
+  EXPECT_EQ(read_file(kept_elsewhere("b")), "savedb");
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+}
+
+TEST(SessionTexts, EveryTextReadsAsItsTamil) {
+  // clang-format off
+  const struct { const char* name; const char* bytes; const char* utf8; } cases[] = {
+      {"held", kHeldElsewhereLine, "இந்த ஆவணத்தை வேறோர் அமர்வு திருத்துகிறது:"},
+      {"process", kProcessWord, "செயல்"},
+      {"computer", kComputerWord, "கணினி"},
+      {"choice", kHeldChoiceLine, "படிக்க மட்டும் R, எப்படியும் திற O, திரும்ப Esc"},
+      {"read-only", kReadOnlyLine, "இந்த ஆவணம் படிக்க மட்டும் திறக்கப்பட்டது"},
+      {"changed on disk", kChangedOnDiskLine, "திறந்த பின் இந்தக் கோப்பு மாற்றப்பட்டுள்ளது."},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing_support::tamil_reading(c.bytes), c.utf8);
+  }
+}
+
+TEST(EscapedPath, SpellsThePathInOneNameThatReadsBack) {
+  // clang-format off
+  const struct { const char* path; const char* name; } cases[] = {
+      {"/home/valli/letter",  "%2Fhome%2Fvalli%2Fletter"},
+      {"/a%2Fb/c",            "%2Fa%252Fb%2Fc"},   // a '%' of the path is escaped itself
+      {"/a/b%c",              "%2Fa%2Fb%25c"},
+      {"/\xF0\xF4\xED",          "%2F\xF0\xF4\xED"},  // glyph codes stay
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(EscapedPath(c.path), c.name) << c.path;
+  // Two paths the escaping could confuse stay apart.
+  EXPECT_NE(EscapedPath("/a%2Fb"), EscapedPath("/a/b"));
+  // A path too long for a file name: its end, after a digest of the whole.
+  const std::string deep = "/" + std::string(300, 'd') + "/letter";
+  const std::string name = EscapedPath(deep);
+  EXPECT_LE(name.size(), 200u);
+  EXPECT_EQ(name.front(), '~');
+  EXPECT_EQ(name.substr(name.size() - 9), "%2Fletter");
+  EXPECT_NE(EscapedPath(deep), EscapedPath("/" + std::string(300, 'e') + "/letter"));
 }
 
 }  // namespace
