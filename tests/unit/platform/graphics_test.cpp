@@ -146,7 +146,7 @@ TEST_F(GraphicsInit, BackEndWithGraphicsSucceeds) {
   install_backend(true, true);
   int driver = VGA;
   int mode = VGAHI;
-  initgraph(&driver, &mode, "C:\\TC\\BGI");
+  initgraph(&driver, &mode, "C:\\DRIVERS");
   EXPECT_EQ(graphresult(), grOk);
   EXPECT_TRUE(platform::machine().video.graphics_mode);
 }
