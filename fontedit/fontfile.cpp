@@ -27,7 +27,7 @@ bool exists(const char* name) {
 std::string with_thousands(long long n) {
   std::string digits = std::to_string(n);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
+    digits.insert(static_cast<std::size_t>(at), 1, ',');  // (a char: GCC 12's -Wrestrict at -O3)
   return digits;
 }
 

@@ -131,7 +131,7 @@ bool link_is_trusted(const Walk& w, const struct stat& link) {
   } else {
     // A relative walk starts in the current directory (or above it: that is on its way too).
     if (!current_directory_is_safe()) return false;
-    dir = ".";
+    dir.assign(1, '.');  // (assigned a char: a literal trips GCC 12's -Wrestrict at -O3)
     for (int k = 0; k < w.ups; ++k) dir += "/..";
   }
   struct stat here;

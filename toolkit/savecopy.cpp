@@ -54,7 +54,10 @@ std::string CopyElsewhereName(const std::string& name, const char* fallback, int
   if (dir.empty()) return "";
   const std::string file = DirectoryPart(name) + base_name(name, fallback);
   std::string copy = dir + "/." + EscapedPath(platform::canonical_file_name(file.c_str()));
-  if (variant > 0) copy += "." + std::to_string(variant);
+  if (variant > 0) {
+    copy += '.';  // (appended piece by piece: "." + ... trips GCC 12's -Wrestrict at -O3)
+    copy += std::to_string(variant);
+  }
   return copy + ".sav";
 }
 

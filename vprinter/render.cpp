@@ -260,7 +260,10 @@ constexpr long kInfo = 3;
 std::string Number(long long n, long long d) {
   const bool negative = n < 0;
   const long long millionths = ((negative ? -n : n) * 1000000 + d / 2) / d;
-  std::string s = (negative && millionths != 0 ? "-" : "") + std::to_string(millionths / 1000000);
+  // (built up: a literal + std::string trips GCC 12's -Wrestrict at -O3)
+  std::string s;
+  if (negative && millionths != 0) s += '-';
+  s += std::to_string(millionths / 1000000);
   if (long long frac = millionths % 1000000; frac != 0) {
     std::string digits = std::to_string(frac + 1000000).substr(1);
     while (digits.back() == '0') digits.pop_back();
@@ -427,7 +430,10 @@ bool PdfWriter::close() {
   if (ok() && out.kids.empty()) write_page(Page(Paper().width, Paper().length));
   if (ok()) {
     std::string kids;
-    for (long kid : out.kids) kids += (kids.empty() ? "" : " ") + Ref(kid);
+    for (long kid : out.kids) {
+      if (!kids.empty()) kids += ' ';  // (not " " + ...: GCC 12's -Wrestrict at -O3)
+      kids += Ref(kid);
+    }
     out.object(kPageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
                               std::to_string(out.kids.size()) + " >>");
     // Every entry is exactly 20 bytes, its end of line a space and a line feed.
