@@ -20,7 +20,7 @@
 #include "platform/program.h"
 #include "platform/sound.h"
 #include "rescue.h"
-#include "screens.h"
+#include "fontedit_screens.h"
 #include "testprint.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screens.h"
+#include "fontedit_screens.h"
 
 #include <cstring>
 #include <string>
@@ -61,7 +61,7 @@ const char* const kBanner[12] = {
     kBannerText[9].c_str(), kBannerText[10].c_str(), kBannerText[11].c_str(),
 };
 
-const char* const kContactLines[11] = {
+const char* const kFonteditContactLines[11] = {
     "Oruvel: a Tamil and English word processor,",
     "wordproc, and this printer font editor, fontedit.",
     "A font is 256 glyphs of 48 x 50 dots for 24-pin",
@@ -131,4 +131,4 @@ void PrintBox(const char* const* Mes) {
   wait_for_esc();
 }
 
-void Contact() { PrintBox(kContactLines); }
+void Contact() { PrintBox(kFonteditContactLines); }

@@ -19,4 +19,4 @@ void Contact();
 // The banner's lines, twelve of them, drawn with the block character.
 extern const char* const kBanner[12];
 // The closing box's lines, the last one saying how to leave, ended by an empty string.
-extern const char* const kContactLines[11];
+extern const char* const kFonteditContactLines[11];
