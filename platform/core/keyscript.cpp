@@ -4,35 +4,21 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/pc_keys.h"
+
 namespace platform {
 
 namespace {
 
-// PC scan codes of the extended keys, as the BIOS keyboard service reports them after a
-// zero byte (IBM PC/AT keyboard, scan code set 1, and the BIOS's codes for Alt and F11/F12).
-// clang-format off
-struct NamedScan { std::string_view name; int scan; };
-constexpr NamedScan kNamedScans[] = {
-  {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
-  {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
-  {"F11", 133}, {"F12", 134},
-  {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77},
-  {"End", 79}, {"Down", 80}, {"PgDn", 81}, {"Ins", 82}, {"Del", 83},
-  {"Ctrl-Ins", 146},
-  {"Alt-F1", 104}, {"Alt-F2", 105}, {"Alt-F3", 106}, {"Alt-F4", 107}, {"Alt-F5", 108},
-  {"Alt-F6", 109}, {"Alt-F7", 110}, {"Alt-F8", 111}, {"Alt-F9", 112}, {"Alt-F10", 113},
-};
-// Alt-letters: the scan code of the letter's key, Q W E R T Y U I O P from 16,
-// A S D F G H J K L from 30, Z X C V B N M from 44.
-constexpr int kAltLetterScan[26] = {
-  30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,   // A-M
-  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,   // N-Z
-};
-// clang-format on
-
-struct NamedByte { std::string_view name; unsigned char byte; };
-constexpr NamedByte kNamedBytes[] = {
-    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}};
+// The keys the scripts name, their codes from the PC key table: the named bytes (Enter, Esc,
+// Tab, Backspace) and the extended keys alone (the function keys and the cursor block).
+bool named_key(std::string_view name, PcCode* code) {
+  PcKeyId key;
+  if (!pc_key_named(name, &key)) return false;
+  if (key >= PcKeyId::a) return false;  // the keys that type characters: those are "text"
+  *code = pc_key(key).plain;
+  return true;
+}
 
 bool parse_int(std::string_view s, int base, int* out) {
   if (s.empty()) return false;
@@ -196,14 +182,14 @@ class Parser {
 
   bool item() {
     if (tok_[0] == '"') return string_item();
-    for (const auto& nb : kNamedBytes)
-      if (tok_ == nb.name) return add_key(nb.byte, false), true;
+    if (PcCode code; named_key(tok_, &code) && !code.extended())
+      return add_key(code.ascii, false), true;
     if (int scan = scan_code_of(tok_); scan >= 0)
       return add_key(static_cast<unsigned char>(scan), true), true;
-    if (tok_.size() == 6 && tok_.substr(0, 5) == "Ctrl-" &&
-        std::isalpha(static_cast<unsigned char>(tok_[5]))) {
-      add_key(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(tok_[5])) - 'A' + 1),
-              false);
+    if (PcKeyId key; tok_.size() == 6 && tok_.substr(0, 5) == "Ctrl-" &&
+                     std::isalpha(static_cast<unsigned char>(tok_[5])) &&
+                     pc_key_typing(tok_[5], &key)) {
+      add_key(pc_key(key).ctrl.ascii, false);
       return true;
     }
     if (tok_.substr(0, 5) == "Scan-") {
@@ -259,10 +245,13 @@ class Parser {
 }  // namespace
 
 int scan_code_of(std::string_view name) {
-  for (const auto& ns : kNamedScans)
-    if (name == ns.name) return ns.scan;
-  if (name.size() == 5 && name.substr(0, 4) == "Alt-" && name[4] >= 'A' && name[4] <= 'Z')
-    return kAltLetterScan[name[4] - 'A'];
+  if (PcCode code; named_key(name, &code) && code.extended()) return code.scan;
+  if (name == "Ctrl-Ins") return ctrl_scan(PcKeyId::ins);
+  // Alt with F1-F10 and with the letters (capitals).
+  PcKeyId key;
+  if (name.substr(0, 4) == "Alt-" && pc_key_named(name.substr(4), &key) &&
+      ((key >= PcKeyId::f1 && key <= PcKeyId::f10) || (key >= PcKeyId::a && key <= PcKeyId::z)))
+    return alt_scan(key);
   return -1;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sdl/sdl_keys.h"
 
+#include "core/pc_keys.h"
+
 namespace platform {
 
 namespace {
@@ -12,60 +14,52 @@ constexpr PcKey byte(int b) { return PcKey{Kind::byte, static_cast<unsigned char
 constexpr PcKey none() { return PcKey{}; }
 constexpr PcKey text() { return PcKey{Kind::text, 0}; }
 
-// The scan codes of the PC/AT BIOS keyboard service (interrupt 16h, function 0), which is
-// what DOS's console read returns after a zero byte: the keys' own codes for F1-F10 and the
-// cursor block, and the BIOS's codes for their Shift, Ctrl and Alt combinations and for
-// F11/F12. One row per key: plain, Shift, Ctrl, Alt; 0 = the BIOS delivers nothing.
+// The keys that are named rather than typed, by their SDL keycodes; their codes with every
+// modifier come from the PC key table.
 // clang-format off
-struct ScanRow { SDL_Keycode sym; int plain, shift, ctrl, alt; };
-constexpr ScanRow kScanRows[] = {
-  {SDLK_F1,        59,  84,  94, 104},
-  {SDLK_F2,        60,  85,  95, 105},
-  {SDLK_F3,        61,  86,  96, 106},
-  {SDLK_F4,        62,  87,  97, 107},
-  {SDLK_F5,        63,  88,  98, 108},
-  {SDLK_F6,        64,  89,  99, 109},
-  {SDLK_F7,        65,  90, 100, 110},
-  {SDLK_F8,        66,  91, 101, 111},
-  {SDLK_F9,        67,  92, 102, 112},
-  {SDLK_F10,       68,  93, 103, 113},
-  {SDLK_F11,      133, 135, 137, 139},
-  {SDLK_F12,      134, 136, 138, 140},
-  {SDLK_HOME,      71,  71, 119,   0},
-  {SDLK_UP,        72,  72,   0,   0},
-  {SDLK_PAGEUP,    73,  73, 132,   0},
-  {SDLK_LEFT,      75,  75, 115,   0},
-  {SDLK_RIGHT,     77,  77, 116,   0},
-  {SDLK_END,       79,  79, 117,   0},
-  {SDLK_DOWN,      80,  80,   0,   0},
-  {SDLK_PAGEDOWN,  81,  81, 118,   0},
-  {SDLK_INSERT,    82,  82, 146,   0},  // Ctrl-Ins: the enhanced keyboard's code (function 10h)
-  {SDLK_DELETE,    83,  83,   0,   0},
+struct NamedRow { SDL_Keycode sym; PcKeyId key; };
+constexpr NamedRow kNamedKeys[] = {
+  {SDLK_F1,  PcKeyId::f1},  {SDLK_F2,  PcKeyId::f2},  {SDLK_F3,  PcKeyId::f3},
+  {SDLK_F4,  PcKeyId::f4},  {SDLK_F5,  PcKeyId::f5},  {SDLK_F6,  PcKeyId::f6},
+  {SDLK_F7,  PcKeyId::f7},  {SDLK_F8,  PcKeyId::f8},  {SDLK_F9,  PcKeyId::f9},
+  {SDLK_F10, PcKeyId::f10}, {SDLK_F11, PcKeyId::f11}, {SDLK_F12, PcKeyId::f12},
+  {SDLK_HOME, PcKeyId::home},     {SDLK_UP,   PcKeyId::up},   {SDLK_PAGEUP,   PcKeyId::pgup},
+  {SDLK_LEFT, PcKeyId::left},     {SDLK_RIGHT, PcKeyId::right},
+  {SDLK_END,  PcKeyId::end},      {SDLK_DOWN, PcKeyId::down}, {SDLK_PAGEDOWN, PcKeyId::pgdn},
+  {SDLK_INSERT, PcKeyId::ins},    {SDLK_DELETE, PcKeyId::del},
+  {SDLK_RETURN, PcKeyId::enter},  {SDLK_KP_ENTER, PcKeyId::enter},
+  {SDLK_ESCAPE, PcKeyId::esc},    {SDLK_TAB, PcKeyId::tab},   {SDLK_BACKSPACE, PcKeyId::backspace},
 };
 
 // The keypad with Num Lock off is the cursor block again (5 is nothing).
-struct KeypadRow { SDL_Keycode keypad; SDL_Keycode as; };
+struct KeypadRow { SDL_Keycode keypad; PcKeyId as; };
 constexpr KeypadRow kKeypadCursor[] = {
-  {SDLK_KP_7, SDLK_HOME}, {SDLK_KP_8, SDLK_UP},     {SDLK_KP_9,      SDLK_PAGEUP},
-  {SDLK_KP_4, SDLK_LEFT},                           {SDLK_KP_6,      SDLK_RIGHT},
-  {SDLK_KP_1, SDLK_END},  {SDLK_KP_2, SDLK_DOWN},   {SDLK_KP_3,      SDLK_PAGEDOWN},
-  {SDLK_KP_0, SDLK_INSERT},                         {SDLK_KP_PERIOD, SDLK_DELETE},
-};
-
-// Alt with a letter: the scan code of the letter's key on the PC keyboard, Q W E R T Y U I O P
-// from 16, A S D F G H J K L from 30, Z X C V B N M from 44.
-constexpr int kAltLetterScan[26] = {
-  30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,   // A-M
-  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,   // N-Z
+  {SDLK_KP_7, PcKeyId::home}, {SDLK_KP_8, PcKeyId::up},   {SDLK_KP_9,      PcKeyId::pgup},
+  {SDLK_KP_4, PcKeyId::left},                             {SDLK_KP_6,      PcKeyId::right},
+  {SDLK_KP_1, PcKeyId::end},  {SDLK_KP_2, PcKeyId::down}, {SDLK_KP_3,      PcKeyId::pgdn},
+  {SDLK_KP_0, PcKeyId::ins},                              {SDLK_KP_PERIOD, PcKeyId::del},
 };
 // clang-format on
 
-// Whether sym is one of the scan keys above; if so, *out is what it means.
-bool scan_key(SDL_Keycode sym, bool shift, bool ctrl, bool alt, PcKey* out) {
-  for (const ScanRow& r : kScanRows) {
+PcKey pc(PcCode code) {
+  if (!code.given()) return none();
+  return code.extended() ? ext(code.scan) : byte(code.ascii);
+}
+
+// Whether sym is one of the named keys above (or the keypad as the cursor block); if so,
+// *key is which.
+bool named_key(SDL_Keycode sym, bool num_lock, PcKeyId* key, bool* keypad) {
+  *keypad = false;
+  for (const NamedRow& r : kNamedKeys) {
     if (r.sym != sym) continue;
-    const int scan = alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
-    *out = scan != 0 ? ext(scan) : none();
+    *key = r.key;
+    return true;
+  }
+  if (num_lock) return false;
+  for (const KeypadRow& r : kKeypadCursor) {
+    if (r.keypad != sym) continue;
+    *key = r.as;
+    *keypad = true;
     return true;
   }
   return false;
@@ -82,52 +76,37 @@ PcKey sdl_key_to_pc(SDL_Keycode sym, Uint16 mod) {
   // Ctrl and Alt together is how some hosts type AltGr characters: leave it to the text.
   if (ctrl && alt) return text();
 
-  if (!num_lock) {
-    for (const KeypadRow& r : kKeypadCursor)
-      if (r.keypad == sym) sym = r.as;
-    if (sym == SDLK_KP_5) return none();
+  if (!num_lock && sym == SDLK_KP_5) return none();
+
+  const PcMods mods{shift, ctrl, alt};
+  PcKeyId key;
+  bool keypad = false;
+  if (named_key(sym, num_lock, &key, &keypad)) {
+    if (pc_key_pastes(key, mods)) return PcKey{Kind::paste, 0};
+    // Alt-Enter is the window's own full-screen command.
+    if (key == PcKeyId::enter && alt) return PcKey{Kind::fullscreen, 0};
+    // Alt-Tab and Alt-Esc switch windows on the desktop; one that reaches the window is the
+    // desktop's too.
+    if ((key == PcKeyId::tab || key == PcKeyId::esc) && alt) return none();
+    // Alt with the keypad is how DOS types a character by its number, not the cursor block's
+    // Alt codes, which only the separate cursor keys give.
+    if (keypad && alt) return none();
+    return pc(pc_key_code(key, mods));
   }
 
-  // Shift-Ins pastes, as it does in the desktop's other programs; the PC had no code of its
-  // own for it (Shift changes nothing in the cursor block).
-  if (sym == SDLK_INSERT && shift && !ctrl && !alt) return PcKey{Kind::paste, 0};
-
-  PcKey scanned;
-  if (scan_key(sym, shift, ctrl, alt, &scanned)) return scanned;
-
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (alt) return PcKey{Kind::fullscreen, 0};
-      return byte(ctrl ? 10 : 13);
-    case SDLK_ESCAPE: return alt ? none() : byte(27);
-    case SDLK_BACKSPACE: return alt ? none() : byte(ctrl ? 127 : 8);
-    case SDLK_TAB:
-      if (alt || ctrl) return none();
-      return shift ? ext(15) : byte(9);
-    default: break;
-  }
-
-  const bool letter = sym >= SDLK_a && sym <= SDLK_z;
-  const bool digit = sym >= SDLK_0 && sym <= SDLK_9;
+  // Alt with a key that types an ASCII character in the host layout: the PC's code for Alt
+  // with the key of that character, so that Alt-letters follow the user's layout like the
+  // letters themselves.
   if (alt) {
-    if (letter) return ext(kAltLetterScan[sym - SDLK_a]);
-    if (digit) return ext(sym == SDLK_0 ? 129 : 120 + (sym - SDLK_1));
-    if (sym == SDLK_MINUS) return ext(130);
-    if (sym == SDLK_EQUALS) return ext(131);
+    if (sym > 32 && sym < 127 && pc_key_typing(static_cast<char>(sym), &key))
+      return pc(pc_key(key).alt);
     return none();
   }
+  // Ctrl with such a key: the control characters the PC keyboard had (Ctrl-letters are 1-26).
   if (ctrl) {
-    if (letter) return byte(sym - SDLK_a + 1);
-    switch (sym) {
-      case SDLK_LEFTBRACKET: return byte(27);
-      case SDLK_BACKSLASH: return byte(28);
-      case SDLK_RIGHTBRACKET: return byte(29);
-      case SDLK_6: return byte(30);
-      case SDLK_MINUS: return byte(31);
-      case SDLK_2: return ext(3);  // Ctrl-@: the NUL character, which DOS hands out as 0, 3
-      default: return none();
-    }
+    if (sym > 32 && sym < 127 && pc_key_typing(static_cast<char>(sym), &key))
+      return pc(pc_key(key).ctrl);
+    return none();
   }
   // A key with a character of its own (in this layout) types it as text; keys outside the
   // character range (modifiers, Print Screen, media keys) mean nothing to the program.

@@ -5,36 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/pc_keys.h"
+
 namespace platform {
 namespace {
-
-constexpr unsigned char kEsc = 27;
-
-// The PC keys a terminal sequence can name.
-// clang-format off
-enum class Key : unsigned char {
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-  home, up, pgup, left, right, end, down, pgdn, ins, del,
-  count,
-};
-// clang-format on
-
-// Scan codes of each key alone and with Shift, Ctrl and Alt, as the BIOS's enhanced
-// keyboard service reports them (IBM PC/AT technical reference, INT 16h function 10h). The
-// cursor block has no Shift codes of its own: Shift changes nothing there.
-struct ScanSet {
-  unsigned char normal, shift, ctrl, alt;
-};
-// clang-format off
-constexpr ScanSet kScans[static_cast<int>(Key::count)] = {
-  { 59,  84,  94, 104}, { 60,  85,  95, 105}, { 61,  86,  96, 106}, { 62,  87,  97, 107},
-  { 63,  88,  98, 108}, { 64,  89,  99, 109}, { 65,  90, 100, 110}, { 66,  91, 101, 111},
-  { 67,  92, 102, 112}, { 68,  93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-  { 71,  71, 119, 151}, { 72,  72, 141, 152}, { 73,  73, 132, 153}, { 75,  75, 115, 155},
-  { 77,  77, 116, 157}, { 79,  79, 117, 159}, { 80,  80, 145, 154}, { 81,  81, 118, 161},
-  { 82,  82, 146, 162}, { 83,  83, 147, 163},
-};
-// clang-format on
 
 // Modifier bits as xterm encodes them in a sequence's second parameter, less one.
 constexpr int kShift = 1;
@@ -44,64 +18,29 @@ constexpr int kMeta = 8;
 
 TerminalKey extended(unsigned char scan) { return TerminalKey{0, scan, true}; }
 
-TerminalKey key_with(Key k, int mods) {
-  // Shift-Ins pastes, as it does in the desktop's programs; the PC had no code of its own
-  // for it (Shift changes nothing in the cursor block).
-  if (k == Key::ins && mods == kShift)
-    return TerminalKey{0, 0, false, TerminalKey::Kind::clipboard_paste};
-  const ScanSet& s = kScans[static_cast<int>(k)];
-  if (mods & (kAlt | kMeta)) return extended(s.alt);
-  if (mods & kCtrl) return extended(s.ctrl);
-  if (mods & kShift) return extended(s.shift);
-  return extended(s.normal);
+// A form of a PC key as the decoder hands it on: a byte, or (extended) a zero and the scan.
+TerminalKey key_of(PcCode code) {
+  return code.extended() ? extended(code.scan) : TerminalKey{code.ascii, 0, false};
 }
 
-// Scan codes of Alt with a printable key (the key's own scan code for letters and the
-// punctuation keys, 120-131 for the top row's digits, minus and equals); 0 where the PC
-// reported none.
-unsigned char alt_scan(unsigned char c) {
-  // The letter keys' scan codes, a to z (IBM PC/AT keyboard, scan code set 1).
-  // clang-format off
-  static constexpr unsigned char kLetters[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
-  };
-  // clang-format on
-  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
-  if (c >= '1' && c <= '9') return static_cast<unsigned char>(120 + (c - '1'));
-  switch (c) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
-    case '[':
-      return 26;
-    case ']':
-      return 27;
-    case ';':
-      return 39;
-    case '\'':
-      return 40;
-    case '`':
-      return 41;
-    case '\\':
-      return 43;
-    case ',':
-      return 51;
-    case '.':
-      return 52;
-    case '/':
-      return 53;
-    case 127:
-      return 14;  // Alt-Backspace
-    case 13:
-      return 28;  // Alt-Enter
-    default:
-      return 0;
-  }
+TerminalKey key_with(PcKeyId k, int mods) {
+  const PcMods pc{(mods & kShift) != 0, (mods & kCtrl) != 0, (mods & (kAlt | kMeta)) != 0};
+  if (pc_key_pastes(k, pc)) return TerminalKey{0, 0, false, TerminalKey::Kind::clipboard_paste};
+  return key_of(pc_key_code(k, pc));
+}
+
+// Esc before a character: Meta, which is Alt with the key that types it (either case, with or
+// without Shift, as the PC reports Alt with Shift); DEL is what terminals send for
+// Backspace, CR for Enter. Not given where the PC reported nothing for the key with Alt.
+PcCode meta_code(unsigned char c) {
+  PcKeyId key;
+  if (c == 127)
+    key = PcKeyId::backspace;
+  else if (c == '\r')
+    key = PcKeyId::enter;
+  else if (!pc_key_typing(static_cast<char>(c), &key))
+    return PcCode{};
+  return pc_key(key).alt;
 }
 
 enum class Status { complete, incomplete, invalid };
@@ -119,37 +58,37 @@ Sequence complete(std::size_t length, TerminalKey key) {
 }
 
 // Finals of ESC [ ... and ESC O ... that name a key by letter (xterm's cursor keys and F1-F4).
-bool letter_key(unsigned char final, Key* k) {
+bool letter_key(unsigned char final, PcKeyId* k) {
   switch (final) {
     case 'A':
-      *k = Key::up;
+      *k = PcKeyId::up;
       return true;
     case 'B':
-      *k = Key::down;
+      *k = PcKeyId::down;
       return true;
     case 'C':
-      *k = Key::right;
+      *k = PcKeyId::right;
       return true;
     case 'D':
-      *k = Key::left;
+      *k = PcKeyId::left;
       return true;
     case 'H':
-      *k = Key::home;
+      *k = PcKeyId::home;
       return true;
     case 'F':
-      *k = Key::end;
+      *k = PcKeyId::end;
       return true;
     case 'P':
-      *k = Key::f1;
+      *k = PcKeyId::f1;
       return true;
     case 'Q':
-      *k = Key::f2;
+      *k = PcKeyId::f2;
       return true;
     case 'R':
-      *k = Key::f3;
+      *k = PcKeyId::f3;
       return true;
     case 'S':
-      *k = Key::f4;
+      *k = PcKeyId::f4;
       return true;
     default:
       return false;
@@ -157,63 +96,63 @@ bool letter_key(unsigned char final, Key* k) {
 }
 
 // The keys of ESC [ n ~ (VT220 numbering, which xterm, rxvt and the Linux console share).
-bool tilde_key(int n, Key* k) {
+bool tilde_key(int n, PcKeyId* k) {
   switch (n) {
     case 1:
     case 7:
-      *k = Key::home;
+      *k = PcKeyId::home;
       return true;
     case 2:
-      *k = Key::ins;
+      *k = PcKeyId::ins;
       return true;
     case 3:
-      *k = Key::del;
+      *k = PcKeyId::del;
       return true;
     case 4:
     case 8:
-      *k = Key::end;
+      *k = PcKeyId::end;
       return true;
     case 5:
-      *k = Key::pgup;
+      *k = PcKeyId::pgup;
       return true;
     case 6:
-      *k = Key::pgdn;
+      *k = PcKeyId::pgdn;
       return true;
     case 11:
-      *k = Key::f1;
+      *k = PcKeyId::f1;
       return true;
     case 12:
-      *k = Key::f2;
+      *k = PcKeyId::f2;
       return true;
     case 13:
-      *k = Key::f3;
+      *k = PcKeyId::f3;
       return true;
     case 14:
-      *k = Key::f4;
+      *k = PcKeyId::f4;
       return true;
     case 15:
-      *k = Key::f5;
+      *k = PcKeyId::f5;
       return true;
     case 17:
-      *k = Key::f6;
+      *k = PcKeyId::f6;
       return true;
     case 18:
-      *k = Key::f7;
+      *k = PcKeyId::f7;
       return true;
     case 19:
-      *k = Key::f8;
+      *k = PcKeyId::f8;
       return true;
     case 20:
-      *k = Key::f9;
+      *k = PcKeyId::f9;
       return true;
     case 21:
-      *k = Key::f10;
+      *k = PcKeyId::f10;
       return true;
     case 23:
-      *k = Key::f11;
+      *k = PcKeyId::f11;
       return true;
     case 24:
-      *k = Key::f12;
+      *k = PcKeyId::f12;
       return true;
     default:
       return false;
@@ -230,7 +169,8 @@ Sequence parse_csi(std::string_view b, std::size_t i) {
     if (j + 1 >= b.size()) return Sequence{Status::incomplete, 0, false, {}};
     const auto c = static_cast<unsigned char>(b[j + 1]);
     if (c >= 'A' && c <= 'E')
-      return complete(4, key_with(static_cast<Key>(static_cast<int>(Key::f1) + (c - 'A')), 0));
+      return complete(
+          4, key_with(static_cast<PcKeyId>(static_cast<int>(PcKeyId::f1) + (c - 'A')), 0));
     return complete(4);
   }
   int params[2] = {-1, -1};
@@ -260,13 +200,13 @@ Sequence parse_csi(std::string_view b, std::size_t i) {
       if (private_marker) return complete(length);
       const int p1 = params[0] < 0 ? 1 : params[0];
       const int mods = params[1] < 1 ? 0 : params[1] - 1;
-      Key k;
+      PcKeyId k;
       if (c == '~' && tilde_key(p1, &k)) return complete(length, key_with(k, mods));
       // rxvt marks Shift and Ctrl in the final byte instead: ESC [ 5 $, ESC [ 11 ^.
       if (c == '$' && tilde_key(p1, &k)) return complete(length, key_with(k, kShift));
       if (c == '^' && tilde_key(p1, &k)) return complete(length, key_with(k, kCtrl));
       if (c == '@' && tilde_key(p1, &k)) return complete(length, key_with(k, kShift | kCtrl));
-      if (c == 'Z') return complete(length, extended(15));  // Shift-Tab
+      if (c == 'Z') return complete(length, key_with(PcKeyId::tab, kShift));
       if (letter_key(c, &k)) return complete(length, key_with(k, mods));
       return complete(length);
     } else {
@@ -288,7 +228,7 @@ Sequence parse_ss3(std::string_view b, std::size_t i) {
   if (j >= b.size()) return Sequence{Status::incomplete, 0, false, {}};
   const auto c = static_cast<unsigned char>(b[j]);
   if (c < 0x40 || c > 0x7E) return Sequence{Status::invalid, j - i, false, {}};
-  Key k;
+  PcKeyId k;
   if (letter_key(c, &k)) return complete(j - i + 1, key_with(k, mods));
   return complete(j - i + 1);
 }
@@ -306,20 +246,21 @@ Sequence parse_escape(std::string_view b, std::size_t i, int depth) {
     if (inner.status == Status::complete && inner.has_key) {
       TerminalKey k = inner.key;
       // Meta with Shift-Ins: the BIOS's Alt-Ins, as Alt with any key of the cursor block.
-      if (k.kind == TerminalKey::Kind::clipboard_paste)
-        k = extended(kScans[static_cast<int>(Key::ins)].alt);
-      for (const ScanSet& s : kScans) {
-        if (k.scan == s.normal || k.scan == s.shift || k.scan == s.ctrl) {
-          k.scan = s.alt;
+      if (k.kind == TerminalKey::Kind::clipboard_paste) k = key_of(pc_key(PcKeyId::ins).alt);
+      // The inner sequence named the key with its own modifiers; Meta makes it the key's Alt
+      // form (Shift-Tab too: the BIOS's Alt-Tab).
+      for (const PcKeyForms& s : kPcKeys) {
+        const auto named = [&](PcCode form) { return form.extended() && form.scan == k.scan; };
+        if (k.extended && (named(s.plain) || named(s.shift) || named(s.ctrl))) {
+          k = key_of(s.alt);
           break;
         }
       }
-      if (k.scan == 15) k.scan = 165;  // Meta with Shift-Tab: the BIOS's Alt-Tab
       return complete(inner.length + 1, k);
     }
     return Sequence{Status::invalid, 1, false, {}};  // the first ESC is an Esc key
   }
-  if (const unsigned char a = alt_scan(c); a != 0) return complete(2, extended(a));
+  if (const PcCode a = meta_code(c); a.given()) return complete(2, key_of(a));
   return Sequence{Status::invalid, 1, false, {}};
 }
 
@@ -436,9 +377,9 @@ TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, boo
       }
     } else if (b < 0x80) {
       if (b == 127)
-        out.keys.push_back(TerminalKey{8, 0, false});  // Backspace sends DEL
+        out.keys.push_back(key_of(pc_key(PcKeyId::backspace).plain));  // Backspace sends DEL
       else if (b == 0)
-        out.keys.push_back(extended(3));  // Ctrl-@ (Ctrl-2)
+        out.keys.push_back(key_of(pc_key(PcKeyId::d2).ctrl));  // Ctrl-@ (Ctrl-2)
       else
         out.keys.push_back(TerminalKey{b, 0, false});
       ++i;

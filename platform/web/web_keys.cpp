@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "core/pc_keys.h"
+
 namespace platform {
 
 namespace {
@@ -23,52 +25,30 @@ constexpr WebKey none() { return WebKey{}; }
 // Nothing for the program, but the browser's own meaning of the key would take the page away.
 constexpr WebKey held() { return WebKey{Kind::none, 0, true}; }
 
-// The scan codes of the PC/AT BIOS keyboard service, row for row those of the sdl key map
-// (the keys' own codes for F1-F10 and the cursor block, the BIOS's for their Shift, Ctrl and
-// Alt combinations and for F11/F12), by the names KeyboardEvent.key gives the keys. One row
-// per key: plain, Shift, Ctrl, Alt; 0 = the BIOS delivers nothing.
+// The keys that are named rather than typed, by the names KeyboardEvent.key gives them; their
+// codes with every modifier come from the PC key table.
 // clang-format off
-struct ScanRow { std::string_view name; int plain, shift, ctrl, alt; bool cursor; };
-constexpr ScanRow kScanRows[] = {
-  {"F1",          59,  84,  94, 104, false},
-  {"F2",          60,  85,  95, 105, false},
-  {"F3",          61,  86,  96, 106, false},
-  {"F4",          62,  87,  97, 107, false},
-  {"F5",          63,  88,  98, 108, false},
-  {"F6",          64,  89,  99, 109, false},
-  {"F7",          65,  90, 100, 110, false},
-  {"F8",          66,  91, 101, 111, false},
-  {"F9",          67,  92, 102, 112, false},
-  {"F10",         68,  93, 103, 113, false},
-  {"F11",        133, 135, 137, 139, false},
-  {"F12",        134, 136, 138, 140, false},
-  {"Home",        71,  71, 119,   0, true},
-  {"ArrowUp",     72,  72,   0,   0, true},
-  {"PageUp",      73,  73, 132,   0, true},
-  {"ArrowLeft",   75,  75, 115,   0, true},
-  {"ArrowRight",  77,  77, 116,   0, true},
-  {"End",         79,  79, 117,   0, true},
-  {"ArrowDown",   80,  80,   0,   0, true},
-  {"PageDown",    81,  81, 118,   0, true},
-  {"Insert",      82,  82, 146,   0, true},  // Ctrl-Ins: the enhanced keyboard's code
-  {"Delete",      83,  83,   0,   0, true},
+struct NamedRow { std::string_view name; PcKeyId key; };
+constexpr NamedRow kNamedKeys[] = {
+  {"F1",  PcKeyId::f1},  {"F2",  PcKeyId::f2},  {"F3",  PcKeyId::f3},  {"F4",  PcKeyId::f4},
+  {"F5",  PcKeyId::f5},  {"F6",  PcKeyId::f6},  {"F7",  PcKeyId::f7},  {"F8",  PcKeyId::f8},
+  {"F9",  PcKeyId::f9},  {"F10", PcKeyId::f10}, {"F11", PcKeyId::f11}, {"F12", PcKeyId::f12},
+  {"Home",       PcKeyId::home},  {"ArrowUp",   PcKeyId::up},   {"PageUp",   PcKeyId::pgup},
+  {"ArrowLeft",  PcKeyId::left},  {"ArrowRight", PcKeyId::right},
+  {"End",        PcKeyId::end},   {"ArrowDown", PcKeyId::down}, {"PageDown", PcKeyId::pgdn},
+  {"Insert",     PcKeyId::ins},   {"Delete",    PcKeyId::del},
+  {"Enter",      PcKeyId::enter}, {"Escape",    PcKeyId::esc},
+  {"Tab",        PcKeyId::tab},   {"Backspace", PcKeyId::backspace},
 };
 
 // The keypad with Num Lock off is the cursor block again (5 is nothing). By the key's place,
 // because what KeyboardEvent.key names there with Num Lock off differs between systems.
-struct KeypadRow { std::string_view code; std::string_view as; };
+struct KeypadRow { std::string_view code; PcKeyId as; };
 constexpr KeypadRow kKeypadCursor[] = {
-  {"Numpad7", "Home"},   {"Numpad8", "ArrowUp"},   {"Numpad9",       "PageUp"},
-  {"Numpad4", "ArrowLeft"},                        {"Numpad6",       "ArrowRight"},
-  {"Numpad1", "End"},    {"Numpad2", "ArrowDown"}, {"Numpad3",       "PageDown"},
-  {"Numpad0", "Insert"},                           {"NumpadDecimal", "Delete"},
-};
-
-// Alt with a letter: the scan code of the letter's key on the PC keyboard, Q W E R T Y U I O P
-// from 16, A S D F G H J K L from 30, Z X C V B N M from 44.
-constexpr int kAltLetterScan[26] = {
-  30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,   // A-M
-  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,   // N-Z
+  {"Numpad7", PcKeyId::home}, {"Numpad8", PcKeyId::up},   {"Numpad9",       PcKeyId::pgup},
+  {"Numpad4", PcKeyId::left},                             {"Numpad6",       PcKeyId::right},
+  {"Numpad1", PcKeyId::end},  {"Numpad2", PcKeyId::down}, {"Numpad3",       PcKeyId::pgdn},
+  {"Numpad0", PcKeyId::ins},                              {"NumpadDecimal", PcKeyId::del},
 };
 
 // The keys whose place names the character of a US layout, for Ctrl and Alt where the user's
@@ -76,7 +56,8 @@ constexpr int kAltLetterScan[26] = {
 struct PlaceRow { std::string_view code; char c; };
 constexpr PlaceRow kPlaces[] = {
   {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"BracketRight", ']'},
-  {"Backslash", '\\'},
+  {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'},
+  {"Comma", ','}, {"Period", '.'}, {"Slash", '/'},
 };
 // clang-format on
 
@@ -125,44 +106,33 @@ char modified_char(const WebKeyEvent& e) {
   return place_char(e.code);
 }
 
-// Ctrl with a character: the letters 1-26 and the control characters the PC keyboard had.
+WebKey pc(PcCode code) {
+  if (!code.given()) return none();
+  return code.extended() ? ext(code.scan) : byte(code.ascii);
+}
+
+// Ctrl with a character: the control characters the PC keyboard had for the key that types
+// it (the letters 1-26).
 WebKey ctrl_key(char c) {
-  if (is_letter(c)) return byte(lower(c) - 'a' + 1);
-  switch (c) {
-    case '[':
-    case '{':
-      return byte(27);
-    case '\\':
-    case '|':
-      return byte(28);
-    case ']':
-    case '}':
-      return byte(29);
-    case '6':
-    case '^':
-      return byte(30);
-    case '-':
-    case '_':
-      return byte(31);
-    case '2':
-    case '@':
-      return ext(3);  // Ctrl-@: the NUL character, which DOS hands out as 0, 3
-    default:
-      return none();
-  }
+  PcKeyId key;
+  return c != 0 && pc_key_typing(c, &key) ? pc(pc_key(key).ctrl) : none();
 }
 
 WebKey alt_key(const WebKeyEvent& e) {
-  if (const char c = ascii_char(e.key); is_letter(c)) return ext(kAltLetterScan[lower(c) - 'a']);
+  PcKeyId key;
+  if (const char c = ascii_char(e.key); is_letter(c) && pc_key_typing(c, &key))
+    return pc(pc_key(key).alt);
   // The top row's digits, minus and equals by their place, as the BIOS reports them by the
   // key: on AZERTY the digits are shifted, and Alt-& is still Alt-1. The keypad's are none
   // (Alt with keypad digits is how DOS and Windows type a character by its number).
   const char top = place_char(e.code);
-  if (top >= '1' && top <= '9') return ext(120 + (top - '1'));
-  if (top == '0') return ext(129);
-  if (top == '-') return ext(130);
-  if (top == '=') return ext(131);
-  if (const char c = modified_char(e); is_letter(c)) return ext(kAltLetterScan[lower(c) - 'a']);
+  if (((top >= '0' && top <= '9') || top == '-' || top == '=') && pc_key_typing(top, &key))
+    return pc(pc_key(key).alt);
+  if (starts_with(e.code, "Numpad")) return none();
+  // A letter or punctuation key by its character in the layout, or by its place where the
+  // layout's character is not ASCII.
+  if (const char c = modified_char(e); c != 0 && pc_key_typing(c, &key))
+    return pc(pc_key(key).alt);
   return none();
 }
 
@@ -179,36 +149,38 @@ WebKey web_key_to_pc(const WebKeyEvent& e) {
     return c != 0 ? byte(c) : none();
   }
 
-  std::string_view name = e.key;
+  PcKeyId key;
+  bool named = false, keypad = false;
   if (!e.num_lock) {
-    for (const KeypadRow& r : kKeypadCursor)
-      if (r.code == e.code) name = r.as;
     if (e.code == "Numpad5") return none();
+    for (const KeypadRow& r : kKeypadCursor) {
+      if (r.code != e.code) continue;
+      key = r.as;
+      named = keypad = true;
+    }
+  }
+  for (const NamedRow& r : kNamedKeys) {
+    if (named || r.name != e.key) continue;
+    key = r.key;
+    named = true;
   }
 
-  // Shift-Ins pastes, as it does in the desktop's other programs. The browser is left to
-  // fire its paste event, which alone carries the clipboard's text to a page.
-  if (name == "Insert" && e.shift && !e.ctrl && !e.alt) return WebKey{Kind::paste, 0, false};
-
-  for (const ScanRow& r : kScanRows) {
-    if (r.name != name) continue;
-    const int scan = e.alt ? r.alt : e.ctrl ? r.ctrl : e.shift ? r.shift : r.plain;
-    if (scan != 0) return ext(scan);
-    // Alt-Left, Alt-Right and Alt-Home are the browser's history and home page: they would
-    // leave the page and the document in it.
-    return e.alt && r.cursor ? held() : none();
-  }
-
-  if (name == "Enter") {
+  if (named) {
+    const PcMods mods{e.shift, e.ctrl, e.alt};
+    // Shift-Ins pastes, as it does in the desktop's other programs. The browser is left to
+    // fire its paste event, which alone carries the clipboard's text to a page.
+    if (pc_key_pastes(key, mods)) return WebKey{Kind::paste, 0, false};
     // Alt-Enter is full screen, which the page does itself; the browser must not see it too.
-    if (e.alt) return held();
-    return byte(e.ctrl ? 10 : 13);
-  }
-  if (name == "Escape") return e.alt ? none() : byte(27);
-  if (name == "Backspace") return e.alt ? none() : byte(e.ctrl ? 127 : 8);
-  if (name == "Tab") {
-    if (e.alt || e.ctrl) return none();
-    return e.shift ? ext(15) : byte(9);
+    if (key == PcKeyId::enter && e.alt) return held();
+    // Alt-Tab and Alt-Esc switch windows on the desktop, Ctrl-Tab the browser's tabs: left to
+    // them.
+    if ((key == PcKeyId::tab || key == PcKeyId::esc) && e.alt) return none();
+    if (key == PcKeyId::tab && e.ctrl) return none();
+    // Alt with the keypad is how DOS types a character by its number, not the cursor block's
+    // Alt codes; held, because the browser's own Alt with the cursor keys (history, home
+    // page) would leave the page and the document in it.
+    if (keypad && e.alt) return held();
+    return pc(pc_key_code(key, mods));
   }
 
   // Below only characters: a key name left over (modifiers alone, Print Screen, F13, media

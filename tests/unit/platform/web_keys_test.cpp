@@ -104,7 +104,7 @@ const KeyCase kKeyCases[] = {
   {"Backspace",      "Backspace", "Backspace", 0,   Kind::byte,        8, P},
   {"Shift-Backspace", "Backspace", "Backspace", S,  Kind::byte,        8, P},
   {"Ctrl-Backspace", "Backspace", "Backspace", C,   Kind::byte,      127, P},
-  {"Alt-Backspace",  "Backspace", "Backspace", A,   Kind::none,        0, L},
+  {"Alt-Backspace",  "Backspace", "Backspace", A,   Kind::extended,   14, P},
   {"Alt-Esc",        "Escape", "Escape",     A,     Kind::none,        0, L},
   // Alt-Enter: the page's own full screen, never the program's, never the browser's.
   {"Alt-Enter",      "Enter", "Enter",       A,     Kind::none,        0, P},
@@ -175,18 +175,19 @@ const KeyCase kKeyCases[] = {
   {"Ctrl-Left",      "ArrowLeft", "ArrowLeft", C,   Kind::extended,  115, P},
   {"Ctrl-Home",      "Home",  "Home",        C,     Kind::extended,  119, P},
   {"Ctrl-PgUp",      "PageUp", "PageUp",     C,     Kind::extended,  132, P},
-  {"Ctrl-Up",        "ArrowUp", "ArrowUp",   C,     Kind::none,        0, L},
-  {"Ctrl-Del",       "Delete", "Delete",     C,     Kind::none,        0, L},
-  // Alt with the cursor keys is nothing to the PC, and the browser's history and home page.
-  {"Alt-Left",       "ArrowLeft", "ArrowLeft", A,   Kind::none,        0, P},
-  {"Alt-Right",      "ArrowRight", "ArrowRight", A, Kind::none,        0, P},
-  {"Alt-Home",       "Home",  "Home",        A,     Kind::none,        0, P},
+  {"Ctrl-Up",        "ArrowUp", "ArrowUp",   C,     Kind::extended,  141, P},
+  {"Ctrl-Del",       "Delete", "Delete",     C,     Kind::extended,  147, P},
+  // Alt with the cursor keys, the enhanced keyboard's codes, kept from the browser's history
+  // and home page.
+  {"Alt-Left",       "ArrowLeft", "ArrowLeft", A,   Kind::extended,  155, P},
+  {"Alt-Right",      "ArrowRight", "ArrowRight", A, Kind::extended,  157, P},
+  {"Alt-Home",       "Home",  "Home",        A,     Kind::extended,  151, P},
   // The clipboard's keys: Ctrl-Ins copies, Shift-Ins lets the browser's paste event come.
   {"Ctrl-Ins",       "Insert", "Insert",     C,     Kind::extended,  146, P},
   {"Ctrl-Shift-Ins", "Insert", "Insert",     C | S, Kind::extended,  146, P},
   {"Shift-Ins",      "Insert", "Insert",     S,     Kind::paste,       0, L},
   {"Shift-keypad 0", "Insert", "Numpad0",    S,     Kind::paste,       0, L},
-  {"Alt-Ins",        "Insert", "Insert",     A,     Kind::none,        0, P},
+  {"Alt-Ins",        "Insert", "Insert",     A,     Kind::extended,  162, P},
   // The keypad with Num Lock off is the cursor block, by the key's place whatever it names.
   {"keypad 7",       "Home",  "Numpad7",     0,     Kind::extended,   71, P},
   {"keypad 8",       "ArrowUp", "Numpad8",   0,     Kind::extended,   72, P},
@@ -211,7 +212,7 @@ const KeyCase kKeyCases[] = {
   {"Option-E dead",  "Dead",  "KeyE",        A,     Kind::extended,   18, P},
   {"Tamil Alt-X",    "\xe0\xae\xb7", "KeyX", A,     Kind::extended,   45, P},
   {"Alt-Unidentified", "Unidentified", "KeyA", A,   Kind::none,        0, L},
-  {"AZERTY Alt-,",   ",",     "KeyM",        A,     Kind::none,        0, L},
+  {"AZERTY Alt-,",   ",",     "KeyM",        A,     Kind::extended,   51, P},
   // Alt with the top row's digits, minus and equals, by the key's place.
   {"Alt-1",          "1",     "Digit1",      A,     Kind::extended,  120, P},
   {"Alt-9",          "9",     "Digit9",      A,     Kind::extended,  128, P},
@@ -220,7 +221,7 @@ const KeyCase kKeyCases[] = {
   {"Option-2",       "\xe2\x84\xa2", "Digit2", A,   Kind::extended,  121, P},
   {"Alt--",          "-",     "Minus",       A,     Kind::extended,  130, P},
   {"Alt-=",          "=",     "Equal",       A,     Kind::extended,  131, P},
-  {"Alt-;",          ";",     "Semicolon",   A,     Kind::none,        0, L},
+  {"Alt-;",          ";",     "Semicolon",   A,     Kind::extended,   39, P},
   {"Alt-keypad 1 Num", "1",   "Numpad1",     A | N, Kind::none,        0, L},
   {"Alt-keypad -",   "-",     "NumpadSubtract", A,  Kind::none,        0, L},
   // Ctrl and Alt together is AltGr on Windows: its ASCII characters are typed.
