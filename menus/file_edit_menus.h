@@ -15,7 +15,8 @@
 // F9 and Alt-N: the menu tells them in a message box (saving under another name in a
 // question box whose answer is not used). Entry 3 shows the directory window, 5 changes the
 // directory and shows it, 7 changes the drive, 8 renames and 9 deletes a file. Entry 4
-// (printing) closes the menu without acting for now.
+// prints: it runs the editor's print command (PrintHandler, menu_state.h), and closes the
+// menu without acting while none is installed.
 int File();
 // A menu of nine entries at column 6, row 3, status line at (3, 2). Entries 0-5 explain the
 // editor's keys for deleting a word and a line and for the block marks and copy in message
