@@ -9,19 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 
 namespace {
 
-// The line reader's buffer holds this many bytes and the terminator. The editor writes at
-// most 77; the two spare bytes let files from elsewhere through unchanged a little further.
-// The longest line the reader makes: the editor's line capacity, so that every line read fits
-// the line buffer and one row of the 78-column text window. (A longer line would wrap on the
-// screen and scroll the window from its last row.)
-constexpr int kMaxReadLine = 77;
-// Rows of the editor's text window: one screenful of document lines.
-constexpr int kPageRows = 19;
 // The reader stops after this many lines: one more than the editor's 16-bit signed line
 // counters number, which is enough for its callers to refuse the file as too long. A file
 // as long as a disk (or one that grows while it is read) would otherwise be read whole into
@@ -215,10 +208,10 @@ char* Document::FindLineNo(int n) {
 void Document::WritePage(LineClass* start) {
   clrscr();
   LineClass* p = start;
-  for (int row = 0; p && row < kPageRows; ++row, p = p->GetNext()) {
+  for (int row = 0; p && row < kWindowRows; ++row, p = p->GetNext()) {
     putglyphs(p->ShowLine());
     // No break after the bottom row: it would scroll the window.
-    if (row < kPageRows - 1) cputs("\r\n");
+    if (row < kWindowRows - 1) cputs("\r\n");
   }
 }
 
@@ -316,7 +309,7 @@ int Document::ReadStream(std::FILE* f, bool echo) {
             window_before.winbottom, cells_before.data());
   }
 
-  char buf[kMaxReadLine + 1];
+  char buf[kLineCapacity + 1];
   int len = 0;                  // bytes in buf
   int count = 0;                // lines appended so far
   bool after_cr = false;        // the byte before was a CR that ended a line
@@ -326,7 +319,7 @@ int Document::ReadStream(std::FILE* f, bool echo) {
   auto end_line = [&] {
     buf[len] = '\0';
     Append(buf);
-    if (echo && count < kPageRows - 1) {
+    if (echo && count < kWindowRows - 1) {
       putch(kCR);
       putch(kLF);
     }
@@ -357,7 +350,7 @@ int Document::ReadStream(std::FILE* f, bool echo) {
         changed = false;
         continue;
       }
-      if (len == kMaxReadLine) {
+      if (len == kLineCapacity) {
         end_line();
         changed = true;
       }
@@ -366,7 +359,7 @@ int Document::ReadStream(std::FILE* f, bool echo) {
         changed = true;
       }
       buf[len++] = static_cast<char>(b);
-      if (echo && count < kPageRows) putglyph(b);
+      if (echo && count < kWindowRows) putglyph(b);
     }
   } while (got == sizeof block && count < kMostLinesRead);
   const bool failed = std::ferror(f) != 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dirscr.h"
+#include "geometry.h"
 #include "platform/conio.h"
 
 class HighLite {
@@ -33,15 +34,16 @@ class HighLite {
     int count = y2 - y1;
     // The text window's row 1 is screen row 4: the cursor's screen row is wherey() + 3, and
     // the row above it wherey() + 2.
+    // (The window's first column is screen column 1.)
     for (int row = wherey() + 2; count > 0 && row > 3; --row, --count)
-      horiz_back(1, 78, row, static_cast<unsigned char>(Color));
+      horiz_back(1, kWindowColumns, row, static_cast<unsigned char>(Color));
     return 0;
   }
   int RetBBlock() const { return y1; }
   int RetEBlock() const { return y2; }
   // Copies Text (at most 79 bytes) into row No (0-18) of Buff while a block exists.
   int InsText(const char* Text, int No) {
-    if (y1 >= y2 || No < 0 || No >= 19) return 0;
+    if (y1 >= y2 || No < 0 || No >= kWindowRows) return 0;
     std::strncpy(Buff[No], Text, 79);
     Buff[No][79] = '\0';
     return 0;
@@ -52,5 +54,5 @@ class HighLite {
   std::int16_t y1 = 0;  // number of the block's first line
   std::int16_t x2 = 0;  // console column when the end was marked; recorded, unused
   std::int16_t y2 = 0;  // number of the first line after the block
-  char Buff[19][80] = {};  // one row per window row, filled only by InsText
+  char Buff[kWindowRows][80] = {};  // one row per window row, filled only by InsText
 };

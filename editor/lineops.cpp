@@ -7,12 +7,11 @@
 #include <cstring>
 
 #include "dirscr.h"
+#include "geometry.h"
 #include "platform/conio.h"
 #include "tamil.h"
 
 namespace {
-
-constexpr int kWindowRows = 19;  // console rows of the text window
 
 int length(const char* s) { return static_cast<int>(std::strlen(s)); }
 
@@ -154,8 +153,9 @@ void DelPrev() {
   copy_text(cur, L.RetBufLine());
   copy_text(prev, File.RetPrevLine());
   const int prev_len = length(prev);
-  if (prev_len + length(cur) >= 77) return;
-  char joined[80];  // prev_len + length(cur) < 77
+  // The joined line must stay below the line buffer's capacity.
+  if (prev_len + length(cur) >= kLineCapacity) return;
+  char joined[80];  // prev_len + length(cur) < kLineCapacity
   std::memcpy(joined, prev, static_cast<std::size_t>(prev_len));
   std::memcpy(joined + prev_len, cur, std::strlen(cur) + 1);
   const int was_last = File.IsLastLine();

@@ -11,6 +11,7 @@
 
 #include "dirscr.h"
 #include "file_texts.h"
+#include "geometry.h"
 #include "menu_man.h"
 #include "music.h"
 #include "platform/conio.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kLineCapacity = 77;  // L's capacity: a line the editor writes stays below it
 constexpr int kFrameRow = 3;       // screen row of the text frame's top edge
 constexpr int kLabelColumn = 3;    // where the search label starts on it
 constexpr int kLabelCells = 29;    // label (10 cells) and the longest search text (19 bytes)
@@ -46,7 +46,7 @@ char* text_of_current_line() {
 void paint_match(int bytes, unsigned char back) {
   const int x1 = wherex();
   int x2 = x1 + bytes - 1;
-  if (x2 > 78) x2 = 78;
+  if (x2 > kWindowColumns) x2 = kWindowColumns;
   horiz_back(x1, x2, wherey() + 3, back);
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "editor_state.h"
 
+#include "geometry.h"
+
 Document File;
-EnterLine L(77);
+EnterLine L(kLineCapacity);
 TextInfo T(1, 1, 1);
 HighLite HLite;
 char Text[80];
