@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Tamil keystroke composition. The tables below are the keyboard layout of the system: which
-// key gives which glyph codes alone (Table A), which vowel sign a vowel key adds after a
-// consonant (Table B) and the fused forms of the consonants (Table D). What every code draws
-// is listed in data/tamil-glyphs.tsv; the Caps Lock warning is written in the same codes.
+// key gives which glyph codes alone (kStandAlone), which vowel sign a vowel key adds after a
+// consonant (kVowelSigns) and the fused forms of the consonants (kFused). What every code
+// draws is listed in data/tamil-glyphs.tsv; the Caps Lock warning is written in the same
+// codes.
 #include "write.h"
 
 #include <cstddef>
@@ -43,7 +44,7 @@ const unsigned char tam_char_type[128] = {
 unsigned char tamilchars[5] = {};
 unsigned char prevtamilchars[5] = {};
 std::int16_t char_count = 0;
-std::int16_t curchar = 0;
+std::int16_t curkey = 0;
 std::int16_t prevchar = 0;
 std::int16_t curchartype = 0;
 std::int16_t prevchartype = 0;
@@ -77,7 +78,7 @@ struct StandAlone {
 
 // clang-format off
 
-// Table A: the result of each key of classes 3-6 and 8 when it stands alone. Most are the key
+// kStandAlone: the result of each key of classes 3-6 and 8 when it stands alone. Most are the key
 // code plus 80h; the wide letters (b o U I O) and the vowels x (UU) and z (AU) take two codes,
 // and Z is the aytham FA. The other upper-case vowel keys give their lower-case key's result
 // (see write_tamil_chars).
@@ -98,19 +99,19 @@ constexpr StandAlone kStandAlone[] = {
   {'Z', {{0xFA}}},
 };
 
-// Table D: the fused forms that replace a consonant's glyphs P, for the vowel keys d (U-form),
+// kFused: the fused forms that replace a consonant's glyphs P, for the vowel keys d (U-form),
 // x (UU-form) and f (pulli form). The grantha keys J K L U I have no U and UU forms: they take
-// the separate signs D7 and D8 instead (Table B), so those columns are empty.
+// the separate signs D7 and D8 instead (kVowelSigns), so those columns are empty.
 struct Fused {
   char key;
-  Glyphs p;   // the consonant alone, as in Table A
-  Glyphs d;
-  Glyphs x;
-  Glyphs f;
+  Glyphs alone;  // the consonant alone (P), as in kStandAlone
+  Glyphs u;      // with the vowel sign of d (u)
+  Glyphs uu;     // with the vowel sign of x (uu)
+  Glyphs pulli;  // with the pulli of f: the consonant without its vowel
 };
 
 constexpr Fused kFused[] = {
-  // key   P                  d                  x                        f
+  // key   alone (P)          u (d)              uu (x)                   pulli (f)
   {'\'',  {{0xA7}},          {{0x97}},          {{0x9E}},                {{0xB0}}},
   {';',   {{0xB7}},          {{0x89}},          {{0xA2}},                {{0xAB}}},
   {'[',   {{0xB8}},          {{0x94}},          {{0xA4}},                {{0xB4}}},
@@ -136,14 +137,15 @@ constexpr Fused kFused[] = {
   {'I',   {{0xDD, 0x81}},    {{}},              {{}},                    {{0xDF, 0x81}}},
 };
 
-// Table B: what a lower-case vowel key does right after a consonant key whose result was P.
+// kVowelSigns: what a lower-case vowel key does right after a consonant key whose result was
+// P.
 //   append:   the sign after P; P stays in the line, shift 0.
 //   surround: `before`, P, then `after` (when not 0), replacing P: shift -(glyphs of P).
-//   fused:    the vowel's column of Table D, replacing P; after a grantha key the separate
+//   fused:    the vowel's column of kFused, replacing P; after a grantha key the separate
 //             sign `after` is appended instead (shift 0), where the vowel has one.
 // TTA (key g) has its own ligatures for i and ii: one glyph replacing P, shift -1.
 enum class SignForm : unsigned char { append, surround, fused };
-enum class FusedColumn : unsigned char { none, d, x, f };
+enum class FusedColumn : unsigned char { none, u, uu, pulli };
 
 struct VowelSign {
   char key;
@@ -155,7 +157,7 @@ struct VowelSign {
 };
 
 constexpr VowelSign kVowelSigns[] = {
-  // key  form                 before  after  TTA    Table D
+  // key  form                 before  after  TTA    kFused
   {'a',   SignForm::append,    0x00,   0xD9,  0x00,  FusedColumn::none},  // aa
   {'s',   SignForm::append,    0x00,   0xDA,  0x82,  FusedColumn::none},  // i
   {'q',   SignForm::append,    0x00,   0xDB,  0x84,  FusedColumn::none},  // ii
@@ -165,9 +167,9 @@ constexpr VowelSign kVowelSigns[] = {
   {'v',   SignForm::surround,  0x85,   0xD9,  0x00,  FusedColumn::none},  // o
   {'c',   SignForm::surround,  0x86,   0xD9,  0x00,  FusedColumn::none},  // oo
   {'z',   SignForm::surround,  0x85,   0xF9,  0x00,  FusedColumn::none},  // au
-  {'d',   SignForm::fused,     0x00,   0xD7,  0x00,  FusedColumn::d},     // u
-  {'x',   SignForm::fused,     0x00,   0xD8,  0x00,  FusedColumn::x},     // uu
-  {'f',   SignForm::fused,     0x00,   0x00,  0x00,  FusedColumn::f},     // pulli
+  {'d',   SignForm::fused,     0x00,   0xD7,  0x00,  FusedColumn::u},     // u
+  {'x',   SignForm::fused,     0x00,   0xD8,  0x00,  FusedColumn::uu},    // uu
+  {'f',   SignForm::fused,     0x00,   0x00,  0x00,  FusedColumn::pulli}, // pulli
 };
 
 // clang-format on
@@ -225,14 +227,14 @@ void start_result() {
   tamilchars[0] = 0;
 }
 
-// Replaces tamilchars with one column of prevchar's Table D row, if that column is filled.
+// Replaces tamilchars with one column of prevchar's kFused row, if that column is filled.
 int rewrite_fused(FusedColumn column) {
   const Fused* row = find_fused(prevchar);
   if (row == nullptr) return 0;
   if (column == FusedColumn::none) return 0;
-  const Glyphs& form = column == FusedColumn::d   ? row->d
-                       : column == FusedColumn::x ? row->x
-                                                  : row->f;
+  const Glyphs& form = column == FusedColumn::u    ? row->u
+                       : column == FusedColumn::uu ? row->uu
+                                                   : row->pulli;
   if (form.code[0] == 0) return 0;
   start_result();
   put_glyphs(form);
@@ -261,7 +263,7 @@ unsigned char* write_tamil_chars(int ch, int& pos_sta) {
   bufstatus = 0;
   const int cls = key_class(ch);
   // Out-of-range values are not key codes; remember them as a key that typed nothing.
-  curchar = static_cast<std::int16_t>(cls == kNoOutput && (ch < 0 || ch > 255) ? 0 : ch);
+  curkey = static_cast<std::int16_t>(cls == kNoOutput && (ch < 0 || ch > 255) ? 0 : ch);
   curchartype = static_cast<std::int16_t>(cls);
 
   switch (cls) {
@@ -298,11 +300,11 @@ unsigned char* write_tamil_chars(int ch, int& pos_sta) {
 
   char_count = 0;
   if ((prevchartype == kConsonant || prevchartype == kGrantha) && curchartype == kVowel)
-    process_char(curchar, 0);
+    process_char(curkey, 0);
 
   std::memcpy(prevtamilchars, tamilchars, sizeof tamilchars);
-  prevchar = curchar;
-  prevchartype = static_cast<std::int16_t>(key_class(curchar));
+  prevchar = curkey;
+  prevchartype = static_cast<std::int16_t>(key_class(curkey));
   pos_sta = bufstatus;
   return tamilchars;
 }
@@ -337,9 +339,9 @@ int process_char(int c, int pos) {
         put(sign->after);
         bufstatus = 0;
       } else {
-        if (sign->column == FusedColumn::d) process_hu();
-        if (sign->column == FusedColumn::x) process_huuuu();
-        if (sign->column == FusedColumn::f) process_iq();
+        if (sign->column == FusedColumn::u) process_hu();
+        if (sign->column == FusedColumn::uu) process_huuuu();
+        if (sign->column == FusedColumn::pulli) process_iq();
         bufstatus = static_cast<std::int16_t>(replace);
       }
       break;
@@ -348,11 +350,11 @@ int process_char(int c, int pos) {
   return bufstatus;
 }
 
-int process_iq() { return rewrite_fused(FusedColumn::f); }
+int process_iq() { return rewrite_fused(FusedColumn::pulli); }
 
-int process_hu() { return rewrite_fused(FusedColumn::d); }
+int process_hu() { return rewrite_fused(FusedColumn::u); }
 
-int process_huuuu() { return rewrite_fused(FusedColumn::x); }
+int process_huuuu() { return rewrite_fused(FusedColumn::uu); }
 
 int Istwochar(const unsigned char* p) {
   const unsigned char lead = p[0];
@@ -383,7 +385,7 @@ void ResetComposition() {
   std::memset(tamilchars, 0, sizeof tamilchars);
   std::memset(prevtamilchars, 0, sizeof prevtamilchars);
   char_count = 0;
-  curchar = 0;
+  curkey = 0;
   prevchar = 0;
   curchartype = 0;
   prevchartype = 0;
@@ -392,7 +394,7 @@ void ResetComposition() {
 
 KeepComposition::KeepComposition()
     : count_(char_count),
-      cur_(curchar),
+      cur_(curkey),
       prev_(prevchar),
       cur_type_(curchartype),
       prev_type_(prevchartype),
@@ -406,7 +408,7 @@ KeepComposition::~KeepComposition() {
   std::memcpy(tamilchars, chars_, sizeof chars_);
   std::memcpy(prevtamilchars, prev_chars_, sizeof prev_chars_);
   char_count = count_;
-  curchar = cur_;
+  curkey = cur_;
   prevchar = prev_;
   curchartype = cur_type_;
   prevchartype = prev_type_;

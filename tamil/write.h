@@ -26,8 +26,9 @@ extern unsigned char tamilchars[5];
 extern unsigned char prevtamilchars[5];
 // Bytes placed in tamilchars while the current result is built; 0 between keys.
 extern std::int16_t char_count;
-// The current and the previous key code (0-255).
-extern std::int16_t curchar;
+// The code (0-255) of the key being composed, and of the key before it: a key, not a
+// character, since a vowel key's meaning depends on the key before.
+extern std::int16_t curkey;
 extern std::int16_t prevchar;
 // Their classes; an upper-case vowel key keeps class 3 although it is composed as class 4.
 extern std::int16_t curchartype;

@@ -240,7 +240,7 @@ TEST_F(Composition, EveryKeyCodeHasItsClass) {
   for (int c = 0; c < 128; ++c) EXPECT_EQ(tam_char_type[c], want[c]) << "code " << c;
 }
 
-// --- Table A: every key alone --------------------------------------------------------------
+// --- kStandAlone: every key alone ---------------------------------------------------------
 
 TEST_F(Composition, EveryKeyAloneGivesItsStandAloneResult) {
   struct Case {
@@ -478,7 +478,7 @@ TEST_F(Composition, ValuesOutsideAByteTypeNothing) {
 
 TEST_F(Composition, UpperCaseVowelKeepsItsKeyAndClass) {
   press('E');
-  EXPECT_EQ(curchar, 'E');
+  EXPECT_EQ(curkey, 'E');
   EXPECT_EQ(curchartype, 3);
   EXPECT_EQ(prevchar, 'E');
   EXPECT_EQ(prevchartype, 3);
