@@ -46,16 +46,6 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The host's current directory, or empty when the host cannot tell (errno says why).
-std::string host_cwd() {
-  std::string buf(256, '\0');
-  for (;;) {
-    if (::getcwd(buf.data(), buf.size())) return std::string(buf.c_str());
-    if (errno != ERANGE) return {};
-    buf.resize(buf.size() * 2);
-  }
-}
-
 std::string join_host(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "core/host_names.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace platform {
 
 std::string bytes_as_utf8(std::string_view bytes) {
@@ -33,6 +37,15 @@ std::string utf8_as_bytes(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string host_cwd() {
+  std::string buf(256, '\0');
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size())) return std::string(buf.c_str());
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
 }
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// How a DOS name's bytes become a host file name and back. A Linux file system takes names as
-// bytes, glyph codes 128-255 included, so there the two are the same. The browser's file
-// system keeps names as Unicode text, where a byte of 128-255 alone is no text at all and
-// would come back as something else: there each such byte is the character of the same
-// number (U+0080-U+00FF, written in UTF-8), which comes back as that byte again.
+// How a DOS name's bytes become a host file name and back, and the host directory such names
+// start from. A Linux file system takes names as bytes, glyph codes 128-255 included, so
+// there the two are the same. The browser's file system keeps names as Unicode text, where a
+// byte of 128-255 alone is no text at all and would come back as something else: there each
+// such byte is the character of the same number (U+0080-U+00FF, written in UTF-8), which
+// comes back as that byte again.
 #pragma once
 
 #include <string>
@@ -32,5 +33,9 @@ inline std::string dos_spelling(std::string_view host) {
   return std::string(host);
 #endif
 }
+
+// The host's current directory, or empty when the host cannot tell (errno says why). DOS's
+// drive C: and the printer's relative file names are taken against it.
+std::string host_cwd();
 
 }  // namespace platform

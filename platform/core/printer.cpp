@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/backend.h"
+#include "core/host_names.h"
 #include "core/machine.h"
 #include "core/options.h"
 #include "core/printer_pages.h"
@@ -27,15 +28,6 @@ namespace platform {
 namespace {
 
 enum class SinkKind { none, file, pipe, pages };
-
-std::string host_cwd() {
-  std::string buf(256, '\0');
-  for (;;) {
-    if (::getcwd(buf.data(), buf.size())) return std::string(buf.c_str());
-    if (errno != ERANGE) return {};
-    buf.resize(buf.size() * 2);
-  }
-}
 
 // The printer's state; namespace scope so that it outlives the exit handlers.
 struct PrinterState {
