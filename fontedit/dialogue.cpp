@@ -17,6 +17,7 @@
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 #include "platform/program.h"
 #include "platform/sound.h"
 #include "rescue.h"
@@ -57,7 +58,7 @@ enum class Answer { no, yes, closed };
 
 // The Esc that a close of the window delivers: it cancels what is open, where Esc alone does
 // nothing in this dialogue.
-bool is_close(int key) { return key == 27 && platform::close_requested(); }
+bool is_close(int key) { return key == platform::kEsc && platform::close_requested(); }
 
 // A Y/N answer: one key, not echoed; anything but Y is no. An extended key is read whole so
 // that its scan code does not answer the next question.
@@ -79,7 +80,7 @@ bool entry(std::string& line, std::size_t room, bool& too_long) {
   std::size_t typed = 0;  // characters typed, also those beyond room
   for (;;) {
     const int k = getch();
-    if (k < 0 || k == 13) break;
+    if (k < 0 || k == platform::kEnter) break;
     if (is_close(k)) {
       dos::printf("\r\n");
       return false;
@@ -88,7 +89,7 @@ bool entry(std::string& line, std::size_t room, bool& too_long) {
       getch();
       continue;
     }
-    if (k == 8) {
+    if (k == platform::kBackspace) {
       if (typed > 0) {
         if (typed <= room) {
           line.pop_back();
@@ -333,9 +334,9 @@ void EditLoop() {
     bool changed = false;
     if (key == 0)
       getch();
-    else if (key == 'u' || key == 'U' || key == 26)
+    else if (key == 'u' || key == 'U' || key == platform::ctrl_byte('Z'))
       changed = history.Undo();
-    else if (key == 'r' || key == 'R' || key == 25)
+    else if (key == 'r' || key == 'R' || key == platform::ctrl_byte('Y'))
       changed = history.Redo();
     if (changed) {
       G.LoadImage();

@@ -7,6 +7,7 @@
 #include "dirscr.h"
 #include "oruvel/version.h"
 #include "platform/conio.h"
+#include "platform/pc_keys.h"
 #include "popup.h"
 
 namespace {
@@ -47,7 +48,7 @@ constexpr unsigned char kBannerColours[12] = {14, 13, 12, 11, 10, 9, 4, 2, 1, 7,
 void wait_for_esc() {
   for (;;) {
     const int c = getch();
-    if (c == 27) return;
+    if (c == platform::kEsc) return;
     if (c == 0) getch();
   }
 }

@@ -9,6 +9,7 @@
 #include "help_texts.h"
 #include "menu_man.h"
 #include "platform/conio.h"
+#include "platform/pc_keys.h"
 #include "popup.h"
 #include "write.h"
 
@@ -121,7 +122,7 @@ int ReadWholeKey() {
   return key;
 }
 
-constexpr int kEsc = 27;
+using platform::kEsc;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "music.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "platform/program.h"
 #include "popup.h"
 #include "songs.h"
@@ -43,7 +44,7 @@ constexpr int kNameColumn = 14;
 // The current directory is shown as it fits a buffer of this many bytes.
 constexpr int kShownPathBytes = 20;
 
-constexpr int kEsc = 27;
+using platform::kEsc;
 
 // The document's file while FileName is empty (the name the editor then saves under).
 constexpr const char* kUntitledName = "NOTITLE.ORV";
@@ -320,7 +321,7 @@ char* EnterStr(const char* str, int BufSize, int x, int y) {
     char nothing[1] = "";
     for (;;) {
       const int key = getch();
-      if (key == 13 || key == kEsc || key < 0) break;
+      if (key == platform::kEnter || key == kEsc || key < 0) break;
       if (key == 0) {
         const int scan = getch();
         if (scan < 0) break;
@@ -330,7 +331,7 @@ char* EnterStr(const char* str, int BufSize, int x, int y) {
       int sta_pos = 0;
       char* glyphs = reinterpret_cast<char*>(write_tamil_chars(key, sta_pos));
       line.FillBuffer(glyphs, key, 1, sta_pos, 1);
-      if (key == 8) line.DelPrevChar();
+      if (key == platform::kBackspace) line.DelPrevChar();
     }
     _setcursortype(_NOCURSOR);
     // Esc keeps what was typed, but the Esc of a window's close cancels: a close confirms

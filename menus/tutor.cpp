@@ -8,6 +8,7 @@
 #include "menu_man.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "platform/sound.h"
 #include "popup.h"
 #include "tutor_texts.h"
@@ -51,7 +52,7 @@ constexpr int kTotalLabelColumn = 40, kTotalColumn = 55;
 // A game ends when NumCh reaches this: 100 glyphs missed.
 constexpr int kMissesToEnd = 200;
 
-constexpr int kEsc = 27;
+using platform::kEsc;
 constexpr int kGameOver = 999;
 
 // A draw of r = 5 has no key of its own in the pair table: it takes the table's keys in turn,

@@ -3,6 +3,7 @@
 
 #include "dirscr.h"
 #include "platform/conio.h"
+#include "platform/pc_keys.h"
 #include "platform/textpage.h"
 
 namespace {
@@ -68,19 +69,19 @@ int MenuBar::Selection(int ItemNo) {
     if (key == 0) key = getch();
     // No keyboard left (the platform without a back end) reads as Esc rather than a key
     // that never comes.
-    if (key < 0) key = 27;
+    if (key < 0) key = platform::kEsc;
     switch (key) {
-      case 13:
+      case platform::kEnter:
         Pick = ItemNo;
         break;
-      case 27:
+      case platform::kEsc:
         ItemNo = -1;
         Pick = -1;
         break;
-      case 75:  // Left, and the capital K
+      case platform::kScanLeft:  // Left, and the capital K
         if (NEntries > 0) ItemNo = ItemNo > 0 ? ItemNo - 1 : NEntries - 1;
         break;
-      case 77:  // Right, and the capital M
+      case platform::kScanRight:  // Right, and the capital M
         if (NEntries > 0) ItemNo = ItemNo + 1 < NEntries ? ItemNo + 1 : 0;
         break;
       default: {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dirscr.h"
+#include "platform/pc_keys.h"
 #include "platform/textpage.h"
 
 // clang-format off
@@ -164,28 +165,28 @@ int PopUp::Selection(int ItemNo, const unsigned char* const* s, int staposx, int
     if (key == 0) key = getch();
     // No keyboard left (the platform without a back end) reads as Esc rather than a key
     // that never comes.
-    if (key < 0) key = 27;
+    if (key < 0) key = platform::kEsc;
     switch (key) {
-      case 13:
+      case platform::kEnter:
         Pick = ItemNo;
         break;
-      case 27:
+      case platform::kEsc:
         ItemNo = -1;
         Pick = -1;
         break;
-      case 72:  // Up, and the capital H
+      case platform::kScanUp:  // Up, and the capital H
         if (NEntries > 0) ItemNo = ItemNo > 0 ? ItemNo - 1 : NEntries - 1;
         WriteStatusLine(s, ItemNo, staposx, staposy);
         break;
-      case 80:  // Down, and the capital P
+      case platform::kScanDown:  // Down, and the capital P
         if (NEntries > 0) ItemNo = ItemNo + 1 < NEntries ? ItemNo + 1 : 0;
         WriteStatusLine(s, ItemNo, staposx, staposy);
         break;
-      case 75:  // Left, and the capital K
+      case platform::kScanLeft:  // Left, and the capital K
         ItemNo = 100;
         Pick = 100;
         break;
-      case 77:  // Right, and the capital M
+      case platform::kScanRight:  // Right, and the capital M
         ItemNo = 101;
         Pick = 101;
         break;

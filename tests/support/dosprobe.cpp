@@ -30,15 +30,19 @@
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 #include "platform/program.h"
 #include "platform/sound.h"
 
 namespace {
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
-constexpr int kCtrlB = 2, kCtrlD = 4, kCtrlG = 7, kCtrlL = 12, kCtrlP = 16, kCtrlQ = 17,
-              kCtrlR = 18, kCtrlS = 19, kCtrlT = 20, kCtrlW = 23;
+using platform::kEnter;
+using platform::kEsc;
+constexpr int kCtrlB = platform::ctrl_byte('B'), kCtrlD = platform::ctrl_byte('D'),
+              kCtrlG = platform::ctrl_byte('G'), kCtrlL = platform::ctrl_byte('L'),
+              kCtrlP = platform::ctrl_byte('P'), kCtrlQ = platform::ctrl_byte('Q'),
+              kCtrlR = platform::ctrl_byte('R'), kCtrlS = platform::ctrl_byte('S'),
+              kCtrlT = platform::ctrl_byte('T'), kCtrlW = platform::ctrl_byte('W');
 
 void write_file() {
   std::FILE* f = dos::fopen("OUT.TXT", "w");
