@@ -4,6 +4,7 @@
 #include "core/backend.h"
 #include "core/ending.h"
 #include "platform/bios.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ void set_backend(std::unique_ptr<Backend> b) { the_backend = std::move(b); }
 void deliver_key(unsigned char first, unsigned char scan, bool extended) {
   auto& kb = the_machine.keyboard;
   auto& q = kb.queue;
-  if (!extended && first == 27 && kb.close_esc_expected) {
+  if (!extended && first == kEsc && kb.close_esc_expected) {
     kb.close_esc_expected = false;
     kb.close_esc = static_cast<int>(q.size());
   }

@@ -12,6 +12,7 @@
 #include "hostfile/hostfile.h"
 #include "core/machine.h"
 #include "core/options.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
@@ -62,7 +63,7 @@ void HeadlessBackend::wait(int timeout_ms, bool want_input) {
       case ScriptItem::Kind::close:
         // As the sdl back end gives the window's close button.
         request_close();
-        deliver_key(27);
+        deliver_key(kEsc);
         break;
       case ScriptItem::Kind::paste:
         deliver_paste(item.name);

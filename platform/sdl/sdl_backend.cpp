@@ -22,6 +22,7 @@
 #include "core/options.h"
 #include "core/screen_image.h"
 #include "core/screen_snapshot.h"
+#include "platform/pc_keys.h"
 #include "sdl/sdl_keys.h"
 #include "sdl/sdl_layout.h"
 #include "sdl/sdl_x11.h"
@@ -515,10 +516,10 @@ void SdlBackend::handle(const SDL_Event& e) {
       // the key; with Alt held this was that key, which is one of the editor's commands, so
       // it goes to the program as Alt-F4.
       if ((SDL_GetModState() & KMOD_ALT) != 0) {
-        deliver_key(0, 107, true);
+        deliver_key(0, static_cast<unsigned char>(alt_scan(PcKeyId::f4)), true);
       } else {
         request_close();
-        deliver_key(27);
+        deliver_key(kEsc);
       }
       ++delivered_;
       break;
