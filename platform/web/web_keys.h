@@ -32,13 +32,14 @@ struct WebKey {
   bool prevent_default = false;  // keep the browser from using the key itself
 };
 
-// Maps a key press as the sdl back end maps the same key with the same modifiers: the BIOS's
-// codes for the function keys, the cursor block and the keypad with Num Lock off; Ctrl- and
-// Alt-letters by the letter in the user's layout, or by the key's place where the layout's
-// character is not an ASCII letter (a Tamil or Cyrillic layout, Alt changing the character);
-// printable ASCII characters as their byte. Every key the program gets is prevented from the
-// browser; keys it does not get are left to the browser and the desktop, save the few whose
-// browser meaning would take the page away (Alt with the cursor keys: history, home page).
+// Maps a key press as the sdl back end maps the same key with the same modifiers, the codes
+// from the PC key table (platform/pc_keys.h): the function keys, the cursor block and the
+// keypad with Num Lock off; Ctrl- and Alt-letters by the letter in the user's layout, or by
+// the key's place where the layout's character is not an ASCII letter (a Tamil or Cyrillic
+// layout, Alt changing the character); printable ASCII characters as their byte. Every key
+// the program gets is prevented from the browser; keys it does not get are left to the
+// browser and the desktop (Ctrl-Tab, Alt-Tab, Alt-Esc), save the few whose browser meaning
+// would take the page away (Alt with the keypad's cursor keys: history, home page).
 WebKey web_key_to_pc(const WebKeyEvent& e);
 
 }  // namespace platform
