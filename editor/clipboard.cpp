@@ -9,9 +9,13 @@
 #include "file_texts.h"
 #include "glyphtext/convert.h"
 #include "menu_man.h"
+#include "lineops.h"
+#include "platform/pc_keys.h"
 #include "platform/program.h"
 #include "search.h"
+#include "statusrow.h"
 #include "tamil.h"
+#include "typing.h"
 #include "write.h"
 
 namespace {
@@ -67,14 +71,14 @@ void PasteText(const std::string& utf8) {
     int key = b;
     if (b == '\r' || b == '\n') {
       // CR LF from the conversion, or a lone CR, which is what a terminal sends for a line end.
-      key = 13;
+      key = platform::kEnter;
       if (b == '\r' && i + 1 < document.size() && document[i + 1] == '\n') ++i;
-    } else if ((b < 32 && b != 9) || b == 127) {
+    } else if ((b < 32 && b != platform::kTab) || b == 127) {
       // A control character would be an editing command (Backspace, Ctrl-Y ...), not text.
       if (left_out++ == 0) first = b;
       continue;
     }
-    const bool opens_line = key == 13 || (key >= 32 && L.IsLineBufferFull());
+    const bool opens_line = key == platform::kEnter || (key >= 32 && L.IsLineBufferFull());
     if (opens_line && !RoomForLines(1)) break;
     TypeKey(key);
   }

@@ -18,16 +18,15 @@
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "popup.h"
+#include "lineops.h"
 #include "recovery.h"
 #include "recovery_texts.h"
-#include "search.h"
+#include "statusrow.h"
 #include "tamil.h"
 
 namespace {
 
 constexpr char kFallbackName[] = "NOTITLE.ORV";  // the name of a document without one
-constexpr int kNameColumn = 63;                  // the status row's name field ...
-constexpr int kNameCells = 11;                   // ... up to the insert indicator at 74
 constexpr int kMaxNewName = 12;                  // bytes of a name typed for F9
 
 void set_file_name(const char* name, int max_bytes) {
@@ -223,17 +222,6 @@ void show_read_changes() {
 }
 
 }  // namespace
-
-void ShowFileName() {
-  unsigned char field[kNameCells + 1];
-  std::memset(field, ' ', kNameCells);
-  field[kNameCells] = 0;
-  const std::size_t used = std::strlen(FileName);
-  std::memcpy(field, FileName, used < kNameCells ? used : kNameCells);
-  dwritestr(kNameColumn, 0, field);
-  // The window's title names the document too, whole where the field has room for 11 cells.
-  platform::set_document_title(FileName);
-}
 
 char* ListFiles() {
   static char name[20];

@@ -64,8 +64,3 @@ int SaveFileNew();
 // be a file's the box that says so; a file that would
 // take the document past 32,767 lines is refused with a message box. Returns 0.
 int InsertFile();
-
-// Writes FileName into the status row's name field (column 63 of row 0): at most 11 cells,
-// blank-filled, so that a shorter name leaves nothing of a longer one and the insert
-// indicator at column 74 stays whole.
-void ShowFileName();

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The line operations: splitting, wrapping, joining and deleting lines, moving between lines
-// and paging. Each keeps the document, the line buffer, the counters and the text window in
-// step; the window is changed by scrolling and by inserting and deleting console rows, and
-// only paging redraws it whole.
+// The line operations. Each keeps the document, the line buffer, the counters and the text
+// window in step, and writes the status row when it changed what the row shows.
+#include "lineops.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "dirscr.h"
+#include "file_texts.h"
 #include "geometry.h"
+#include "menu_man.h"
 #include "platform/conio.h"
+#include "platform/pc_keys.h"
+#include "statusrow.h"
 #include "tamil.h"
 
 namespace {
@@ -17,7 +21,43 @@ int length(const char* s) { return static_cast<int>(std::strlen(s)); }
 
 void copy_text(char* to, const char* from) { std::snprintf(to, 80, "%s", from ? from : ""); }
 
+// Writes text on the cursor's row from column 1, one cell a byte and at most a row's width,
+// without moving the cursor on: a line that fills the row must not wrap or scroll the window.
+void write_row(const char* text) {
+  text_info ti;
+  gettextinfo(&ti);
+  const int width = ti.winright - ti.winleft + 1;
+  const int y = ti.wintop - 1 + wherey() - 1;
+  for (int i = 0; i < width && text[i]; ++i)
+    dwrite(ti.winleft - 1 + i, y, static_cast<unsigned char>(text[i]), ti.attribute, 0);
+}
+
 }  // namespace
+
+int RoomForLines(int more) {
+  const int have = File.IsEmptyDocument() ? 0 : T.RetTotalLines();
+  if (have + more <= kMaxDocumentLines) return 1;
+  ShowTooManyLines();
+  return 0;
+}
+
+void ShowTooManyLines() {
+  const char* lines[] = {kTooManyLinesLine, kPressEscLine, ""};
+  PrintBox(lines);
+}
+
+int TextCopy() {
+  const bool was_empty = File.IsEmptyDocument();
+  File.InsertLine(Text);
+  insline();
+  gotoxy(1, wherey());
+  write_row(Text);
+  L.NewLine(0, Text);
+  // An empty document already counts one line: its first line is that one.
+  if (!was_empty) T.IncTotLine(1);
+  DisplayLineInfo();
+  return 0;
+}
 
 int CheckCursorPosition(int EOLFlag) {
   char empty[1] = "";
@@ -95,8 +135,8 @@ int CursorDown() {
 }
 
 void TraverseDoc(char ch) {
-  if (ch == 72) CursorsUp();
-  else if (ch == 80) CursorDown();
+  if (ch == platform::kScanUp) CursorsUp();
+  else if (ch == platform::kScanDown) CursorDown();
   DisplayLineInfo();
 }
 
@@ -127,9 +167,6 @@ int DelLine() {
       gotoxy(1, 1);
     }
     T.IsLineDec(-1);
-    char digits[12];
-    std::snprintf(digits, sizeof digits, "%d", T.RetLineNo());
-    dwriteintstr(13, 0, reinterpret_cast<const unsigned char*>(digits));
   }
   DisplayLineInfo();
   copy_text(Text, File.IsEmptyDocument() ? "" : File.RetCurLine());

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "printcmd.h"
 
-#include "editor_state.h"
 #include "layout.h"
 #include "menu_man.h"
 #include "param.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "popup.h"
 #include "print_texts.h"
 #include "prnfont.h"
 #include "prnout.h"
+#include "tamil.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int Printing() {
     EndOfPage();
     InitNoLines();
     --copies;
-  } while (copies > 0 && k != 27);
+  } while (copies > 0 && k != platform::kEsc);
   dos::printer_end_job();
   return 0;
 }

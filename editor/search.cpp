@@ -12,10 +12,13 @@
 #include "dirscr.h"
 #include "file_texts.h"
 #include "geometry.h"
+#include "lineops.h"
 #include "menu_man.h"
 #include "music.h"
 #include "platform/conio.h"
+#include "platform/pc_keys.h"
 #include "platform/program.h"
+#include "statusrow.h"
 #include "tamil.h"
 
 namespace {
@@ -54,7 +57,7 @@ void paint_match(int bytes, unsigned char back) {
 // reach the editor as a typed byte afterwards. The end of input counts as Esc.
 int read_stop_key() {
   const int k = getch();
-  if (k < 0) return 27;
+  if (k < 0) return platform::kEsc;
   if (k == 0) getch();
   return k;
 }
@@ -90,31 +93,7 @@ void start_at_first_line() {
   L.NewLine(0, Text);
 }
 
-// Writes text on the cursor's row from column 1, one cell a byte and at most a row's width,
-// without moving the cursor on: a line that fills the row must not wrap or scroll the window.
-void write_row(const char* text) {
-  text_info ti;
-  gettextinfo(&ti);
-  const int width = ti.winright - ti.winleft + 1;
-  const int y = ti.wintop - 1 + wherey() - 1;
-  for (int i = 0; i < width && text[i]; ++i)
-    dwrite(ti.winleft - 1 + i, y, static_cast<unsigned char>(text[i]), ti.attribute, 0);
-}
-
 }  // namespace
-
-int TextCopy() {
-  const bool was_empty = File.IsEmptyDocument();
-  File.InsertLine(Text);
-  insline();
-  gotoxy(1, wherey());
-  write_row(Text);
-  L.NewLine(0, Text);
-  // An empty document already counts one line: its first line is that one.
-  if (!was_empty) T.IncTotLine(1);
-  DisplayLineInfo();
-  return 0;
-}
 
 std::vector<std::string> BlockTexts() {
   int first = HLite.RetBBlock();
@@ -163,19 +142,19 @@ void FindText() {
     dwritestr(kLabelColumn + length(kSearchLabel), kFrameRow,
               reinterpret_cast<const unsigned char*>(what));
     start_at_first_line();
-    int k = 13;
-    for (int i = 1; i <= n && k != 27; ++i) {
+    int k = platform::kEnter;
+    for (int i = 1; i <= n && k != platform::kEsc; ++i) {
       // The line as it stands; the stops move only L's cursor, never change the line.
       const std::string line = text_of_current_line();
       std::size_t from = 0;
       for (std::size_t f; (f = line.find(what, from)) != std::string::npos;) {
         L.MoveCursorRight(static_cast<int>(f - from));
         k = stop_at_match(bytes);
-        if (k == 27) break;
+        if (k == platform::kEsc) break;
         L.MoveCursorRight(bytes);
         from = f + static_cast<std::size_t>(bytes);
       }
-      if (k != 27) CursorDown();
+      if (k != platform::kEsc) CursorDown();
       DisplayLineInfo();
     }
   }
@@ -193,8 +172,8 @@ void FindReplace() {
     keep_entry(with, EnterStr(kReplacePrompt, 20, 3, 12));
     const int with_bytes = length(with);
     start_at_first_line();
-    int k = 13;
-    for (int i = 1; i <= n && k != 27; ++i) {
+    int k = platform::kEnter;
+    for (int i = 1; i <= n && k != platform::kEsc; ++i) {
       const char* line = text_of_current_line();
       if (const char* f = std::strstr(line, what)) {
         const int line_bytes = length(line);
@@ -214,24 +193,12 @@ void FindReplace() {
           ++left_whole;
         }
       }
-      if (k != 27) CursorDown();
+      if (k != platform::kEsc) CursorDown();
       DisplayLineInfo();
     }
   }
   restore_frame_top();
   if (left_whole > 0) ShowNotReplaced(left_whole);
-}
-
-int RoomForLines(int more) {
-  const int have = File.IsEmptyDocument() ? 0 : T.RetTotalLines();
-  if (have + more <= kMaxDocumentLines) return 1;
-  ShowTooManyLines();
-  return 0;
-}
-
-void ShowTooManyLines() {
-  const char* lines[] = {kTooManyLinesLine, kPressEscLine, ""};
-  PrintBox(lines);
 }
 
 void ShowNotReplaced(int count) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The editor's operations on more than one line: find (F6, Alt-F5), find and replace
-// (Alt-F6), copy the marked block (F5), and TextCopy, the one step that the block copy and
-// the file insertion (Alt-N) share.
+// (Alt-F6), copy the marked block (F5) and the block's texts, which the clipboard copies too.
 //
 // They work on the editor's globals (File, L, T, HLite, Text) and keep the invariants the
 // editing loop keeps between keys: the current line holds exactly L's text, T counts the
@@ -11,9 +10,6 @@
 
 #include <string>
 #include <vector>
-
-// The most lines a document may have: the editor's line counters are 16-bit signed numbers.
-constexpr int kMaxDocumentLines = 32767;
 
 // F6 and Alt-F5. Asks for a search text; then scans the document from line 1, stopping at
 // every occurrence, left to right and without overlap: the match is shown on a black
@@ -44,16 +40,6 @@ int CopyBlock();
 // document left out); none without a block. The document's cursor ends where it was.
 std::vector<std::string> BlockTexts();
 
-// Inserts Text as a new line before the current line, shows it on the cursor's row (the
-// rows below move down one), and makes it the current line with the cursor at column 1;
-// counts one more line. Into an empty document it becomes the only line. Returns 0.
-int TextCopy();
-
-// 1 when the document can take `more` further lines within the 32,767 that the line counters
-// hold; otherwise shows a message box saying so (closed with Esc) and returns 0.
-int RoomForLines(int more);
-// The message box of a document that would pass that limit, closed with Esc.
-void ShowTooManyLines();
 // The message box that ends a replacement which left `count` matches as they were because
 // their replacement did not fit in the line: a line with the count and the press-Esc line,
 // closed with Esc.

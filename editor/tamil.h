@@ -1,47 +1,24 @@
 // SPDX-License-Identifier: MIT
-// wordproc: the editor's globals, its start-up and editing loop, and the line operations.
+// wordproc's globals, alive for the whole run: the document, the line buffer, the counters,
+// the block marks and the transfer areas, which only the editor reaches, and through
+// menu_state.h what it shares with the menus (the file name, the menu table, the handlers).
+// Every file of the editor finds its state here, below all of them.
 //
 // The editor is line based: the document File is a list of lines, and exactly one of them,
 // the current line, is held in the line buffer L for editing. The screen shows a window of
-// 19 document lines (console window 78 x 19 inside the text frame); the console cursor
-// always stands on the current line's row, at the column of L's cursor.
+// kWindowRows document lines (geometry.h) inside the text frame; the console cursor always
+// stands on the current line's row, at the column of L's cursor.
 #pragma once
 
-#include "editor_state.h"  // File, L, T, HLite, Text, Text2, FileName, p
-#include "menu.h"
+#include "editline.h"
+#include "fileutil.h"
+#include "highlite.h"
+#include "menu_state.h"
+#include "scroll.h"
 
-// --- Start-up and the editing loop -------------------------------------------------------
-void Intro();
-void ScreenInfo();
-// The editing loop: returns when the user has left.
-void entertext(MenuBar M);
-// One pass of the editing loop for the key byte ch that was just read (an extended key's
-// scan code is read here). Returns 0 when the user has left, else 1.
-int EditKey(MenuBar& M, int ch);
-// An ordinary key (byte ch) into the document, as typed: a full line wraps first when the
-// document has room for another line.
-void TypeKey(int ch);
-void editor(int ch, int EditType);
-int Edit_Doc(char ch, int EditType);
-int IsEditKey(int ch);
-void check_ext_key(MenuBar M, int ch);
-int MenuPop(MenuBar& M, int item);
-int MenuPopLR(MenuBar& M, int Pick);
-void DisplayLineInfo();
-// Draws the whole editor screen (the status and title rows, the menu bar, the text frame
-// and the function-key row) and returns the main menu bar; the console window is left on
-// the text window.
-MenuBar DrawEditorScreen();
-
-// --- Line operations ---------------------------------------------------------------------
-int CheckCursorPosition(int EOLFlag);
-void UpdateDoc(char* t1, char* t2);
-void CaseFullBuffer();
-void CursorsUp();
-int CursorDown();
-void TraverseDoc(char ch);
-int DelLine();
-void DelPrev();
-void CheckLastPosition();
-void PageUp();
-void PageDown();
+extern Document File;   // the document being edited
+extern EnterLine L;     // the current line being edited, capacity kLineCapacity
+extern TextInfo T;      // line and page counters of the status row
+extern HighLite HLite;  // the marked block
+extern char Text[80];   // the current line's text after each key; a transfer area
+extern char Text2[80];  // the first half of a split line

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "editloop.h"
 #include "editor_fixture.h"
 #include "r_char.h"
 #include "tamil.h"

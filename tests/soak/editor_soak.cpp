@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "editloop.h"
 #include "editor_fixture.h"
 #include "key_mix.h"
 #include "platform/conio.h"

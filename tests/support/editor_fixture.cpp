@@ -9,9 +9,12 @@
 #include "core/keyscript.h"
 #include "probes.h"
 #include "core/machine.h"
+#include "editloop.h"
 #include "platform/conio.h"
 #include "recovery.h"
 #include "screen_grid.h"
+#include "startup.h"
+#include "statusrow.h"
 #include "tamil.h"
 #include "write.h"
 

@@ -17,8 +17,8 @@
 #include "glyphtext/convert.h"
 #include "platform/conio.h"
 #include "platform/program.h"
+#include "lineops.h"
 #include "screen_grid.h"
-#include "search.h"
 #include "tamil.h"
 #include "write.h"
 

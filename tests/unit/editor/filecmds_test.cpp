@@ -23,10 +23,11 @@
 #include "editor_fixture.h"
 #include "editor_keys.h"
 #include "file_texts.h"
+#include "lineops.h"
 #include "menu_texts.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
-#include "search.h"
+#include "statusrow.h"
 #include "tamil.h"
 #include "texts.h"
 

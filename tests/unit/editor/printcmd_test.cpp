@@ -17,11 +17,11 @@
 #include "core/options.h"
 #include "core/printer.h"
 #include "editor_fixture.h"
-#include "editor_state.h"
 #include "layout.h"
 #include "print_texts.h"
 #include "prnfont.h"
 #include "screen_grid.h"
+#include "tamil.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "editor_fixture.h"
 #include "editor_keys.h"
 #include "file_texts.h"
+#include "lineops.h"
 #include "platform/conio.h"
 #include "probes.h"
 #include "screen_grid.h"
