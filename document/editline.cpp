@@ -6,6 +6,7 @@
 
 #include "dirscr.h"
 #include "platform/conio.h"
+#include "platform/pc_keys.h"
 #include "platform/textpage.h"
 
 namespace {
@@ -39,14 +40,6 @@ void echo(char ch) {
       text_page_cells()[cell] = static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | ti.attribute << 8);
   }
 }
-
-// Scan codes of the extended keys the buffer handles itself.
-constexpr int kHome = 71;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnd = 79;
-constexpr int kIns = 82;
-constexpr int kDel = 83;
 
 }  // namespace
 
@@ -236,31 +229,31 @@ int EnterLine::InsertTamilChar(char* Txt, int sta_pos) {
 
 void EnterLine::ExtendedKey(int scan, bool show_mode) {
   switch (scan) {
-    case kHome:
+    case platform::kScanHome:
       BoLn();
       break;
-    case kLeft:
+    case platform::kScanLeft:
       if (CurBufPos > 0) {
         CurBufPos = s16(CurBufPos - 1);
         move_cursor(-1);
       }
       break;
-    case kRight:
+    case platform::kScanRight:
       if (CurBufPos < MaxTextInput) {
         CurBufPos = s16(CurBufPos + 1);
         move_cursor(1);
       }
       break;
-    case kEnd:
+    case platform::kScanEnd:
       EoLn();
       break;
-    case kIns:
+    case platform::kScanIns:
       InsOwriteTog = InsOwriteTog ? 0 : 1;
       if (show_mode)
         dwritestr(kModeIndicatorColumn, kModeIndicatorRow,
                   InsOwriteTog ? kInsertIndicator : kOverwriteIndicator);
       break;
-    case kDel:
+    case platform::kScanDel:
       DelCurChar();
       break;
     default:
@@ -271,14 +264,14 @@ void EnterLine::ExtendedKey(int scan, bool show_mode) {
 char* EnterLine::EditLineBuffer() {
   for (;;) {
     int key = getch();
-    if (key < 0) key = 27;  // no keyboard left: the entry ends as with Esc
-    if (key == 13 || key == 27) {
+    if (key < 0) key = platform::kEsc;  // no keyboard left: the entry ends as with Esc
+    if (key == platform::kEnter || key == platform::kEsc) {
       LastChar = s16(key);
-      return key == 13 && MaxTextInput > 0 ? Buffer : nullptr;
+      return key == platform::kEnter && MaxTextInput > 0 ? Buffer : nullptr;
     }
     if (key == 0) {
       ExtendedKey(getch(), false);  // Ins toggles the mode without an indicator here
-    } else if (key == 8) {
+    } else if (key == platform::kBackspace) {
       DelPrevChar();
     } else if (IsEOLN()) {
       AppendChar(static_cast<char>(key));
@@ -294,11 +287,11 @@ char* EnterLine::FillBuffer(char* Buf, int ch, int EditType, int sta_pos, int Ta
     return Buffer;
   }
   switch (ch) {
-    case 6:   // Ctrl-F: the editor deletes the word
-    case 8:   // Backspace: the editor joins lines at the start
-    case 25:  // Ctrl-Y: the editor deletes the line
+    case platform::ctrl_byte('F'):  // the editor deletes the word
+    case platform::kBackspace:      // the editor joins lines at the start
+    case platform::ctrl_byte('Y'):  // the editor deletes the line
       break;
-    case 9: {
+    case platform::kTab: {
       char tab[] = "   ";
       WriteTamilChar(tab, 0);  // also at the end of the text, in either language
       break;
@@ -309,7 +302,7 @@ char* EnterLine::FillBuffer(char* Buf, int ch, int EditType, int sta_pos, int Ta
           AppendTamilChar(Buf, sta_pos);
         else
           WriteTamilChar(Buf, sta_pos);
-      } else if (ch != 13) {  // Enter opens a new line in the editor
+      } else if (ch != platform::kEnter) {  // Enter opens a new line in the editor
         if (IsEOLN())
           AppendChar(static_cast<char>(ch));
         else
