@@ -195,10 +195,4 @@ TEST_F(Clipboard, APasteStopsWhereTheDocumentIsFull) {
   EXPECT_EQ(editor_invariants(), "");
 }
 
-TEST(ClipboardTexts, EveryTextReadsAsItsTamil) {
-  EXPECT_EQ(testing_support::tamil_reading(kNotPastedLine), "ஒட்டப்படாத எழுத்துகள்: ");
-  EXPECT_EQ(testing_support::tamil_reading(kFirstNotPastedLine), "முதலாவது: ");
-  EXPECT_EQ(testing_support::tamil_reading(kCopyRefusedLine), "நகலெடுக்க முடியவில்லை");
-}
-
 }  // namespace

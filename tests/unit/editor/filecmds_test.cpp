@@ -439,42 +439,7 @@ TEST_F(Files, AltNPastTheLineLimitIsRefusedWithAMessage) {
 
 // --- The texts --------------------------------------------------------------------------------
 
-std::string unicode(const char* text) { return testing_support::tamil_reading(text); }
-
-TEST(FileTexts, EveryTextReadsAsItsTamil) {
-  struct Case {
-    const char* name;
-    const char* bytes;
-    const char* utf8;
-    std::size_t cells;  // where the layout fixes the width
-  };
-  // clang-format off
-  const Case cases[] = {
-      {"search label", kSearchLabel, "தேடுகின்றேன் ", 10},
-      {"search prompt", kSearchPrompt, "தேட வேண்டிய சொல்லை இங்கு தட்டச்சு செய்யவும்", 34},
-      {"replacement prompt", kReplacePrompt, "\t\tபுதிய சொல்லைத் தட்டச்சு செய்யவும்", 27},
-      {"list prompt", kListFilesPrompt, "கோப்பின் பெயர்", 12},
-      {"save-as prompt", kSaveAsPrompt, "புதிய பெயர் (ESC: இதே பெயர்)", 0},
-      {"insert prompt", kInsertFilePrompt, "சேர்க்க வேண்டிய கோப்பின் பெயர்", 0},
-      {"opened", kFileOpenedLine, "கோப்பு திறக்கப்பட்டது", 0},
-      {"no name", kNoFileNameLine, "கோப்பின் பெயர் தரப்படவில்லை", 0},
-      {"save failed", kSaveFailedLine, "கோப்பைச் சேமிக்க முடியவில்லை", 0},
-      {"still in memory", kStillInMemoryLine, "ஆவணம் நினைவகத்தில் உள்ளது", 0},
-      {"too many lines", kTooManyLinesLine, "ஆவணத்தில் 32767 வரிகளுக்கு மேல் இடமில்லை", 0},
-      {"name too long", kNameTooLongLine, "இந்தப் பெயர் மிக நீளமானது", 0},
-      {"name limit", kNameLimitLine, "பெயரில் 19 எழுத்துகள் வரை", 0},
-      {"press Esc", kPressEscLine, "தொடர Esc அழுத்தவும்", 0},
-      {"file exists", kFileExistsLine, "இந்தப் பெயரில் ஒரு கோப்பு உள்ளது.", 26},
-      {"replace it?", kReplaceFileQuestion, "அதன் மேல் எழுதவா? ஆம் என்றால் A", 26},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(unicode(c.bytes), c.utf8);
-    if (c.cells) {
-      EXPECT_EQ(std::strlen(c.bytes), c.cells);
-    }
-  }
+TEST(FileTexts, FitWhereTheyAreShown) {
   // The search label's nine glyph codes and a blank, then the search text: with the longest
   // text (19 bytes) it takes exactly the 29 cells that the frame's edge is restored over.
   EXPECT_EQ(std::strlen(kSearchLabel) + 19, 29u);

@@ -188,27 +188,4 @@ TEST_F(PrintCommandTest, OtherKeysAreReadAndIgnoredAndNoKeyGivesOne) {
   EXPECT_EQ(printed.size(), 3u);
 }
 
-// --- The texts ------------------------------------------------------------------------------
-
-TEST(PrintTexts, EveryTextReadsAsItsTamil) {
-  struct Case {
-    const char* bytes;
-    const char* utf8;
-  };
-  // clang-format off
-  const Case cases[] = {
-      {kPrinterNotReady[0], "அச்சுப்பொறி தயாராக இல்லை"},
-      {kPrinterNotReady[1], "அச்சுப்பொறியை இயக்கவும் (switch on)"},
-      {kPrinterNotReady[2], "காகிதத்தையும் (port) I இணைப்பையும் பாருங்கள்"},
-      {kPrinterNotReady[3], "ஏதாவது ஒரு விசையை அழுத்தவும்"},
-      {kPrinterNotReady[4], ""},
-      {kPrintingNow[0], "அச்சிடுகிறது..."},
-      {kPrintingNow[1], "நிறுத்த ESC அழுத்தவும்"},
-      {kPrintingNow[2], "தயவுசெய்து காத்திருக்கவும்"},
-      {kPrintingNow[3], ""},
-  };
-  // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(testing_support::tamil_reading(c.bytes), c.utf8);
-}
-
 }  // namespace

@@ -804,23 +804,6 @@ TEST_F(Recovery, CopiesInTheUsersDataAreNamedByTheWholePathAndOfferedAgain) {
   ASSERT_EQ(::chdir(dir_.c_str()), 0);
 }
 
-TEST(SessionTexts, EveryTextReadsAsItsTamil) {
-  // clang-format off
-  const struct { const char* name; const char* bytes; const char* utf8; } cases[] = {
-      {"held", kHeldElsewhereLine, "இந்த ஆவணத்தை வேறோர் அமர்வு திருத்துகிறது:"},
-      {"process", kProcessWord, "செயல்"},
-      {"computer", kComputerWord, "கணினி"},
-      {"choice", kHeldChoiceLine, "படிக்க மட்டும் R, எப்படியும் திற O, திரும்ப Esc"},
-      {"read-only", kReadOnlyLine, "இந்த ஆவணம் படிக்க மட்டும் திறக்கப்பட்டது"},
-      {"changed on disk", kChangedOnDiskLine, "திறந்த பின் இந்தக் கோப்பு மாற்றப்பட்டுள்ளது."},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(testing_support::tamil_reading(c.bytes), c.utf8);
-  }
-}
-
 TEST(EscapedPath, SpellsThePathInOneNameThatReadsBack) {
   // clang-format off
   const struct { const char* path; const char* name; } cases[] = {

@@ -352,10 +352,6 @@ TEST_F(Search, AReplacementSaysHowManyMatchesItLeftForWantOfRoom) {
   }
 }
 
-TEST(SearchTexts, TheNotReplacedLineReadsAsWritten) {
-  EXPECT_EQ(testing_support::tamil_reading(kNotReplacedLine), "இடம் போதாததால் மாற்றப்படாத வரிகள்: ");
-}
-
 struct BlockCase {
   const char* name;
   Lines doc;

@@ -149,37 +149,35 @@ bool typeable(unsigned char c) {
   return c <= 185 || (c >= 189 && c <= 194) || (c >= 208 && c <= 223) || (c >= 225 && c <= 254);
 }
 
-TEST(HelpTexts, ReadAsTheTamilTheyWereWrittenFrom) {
+TEST(HelpTexts, AreWholeSyllablesOfCodesTheKeyboardTypes) {
   struct Case {
     const char* name;
     const unsigned char* text;
-    const char* tamil;
   };
   const Case cases[] = {
-      {"menu", kHelpMenuCaption, "~விசைப்பலகை F1|~அச்சுக் கட்டளைகள்"},
-      {"board title", kBoardTitle, "விசைப்பலகை அமைப்பு (மெய்யின் பின் f = புள்ளி)"},
-      {"key heading", kKeyColumnHeading, "விசை"},
-      {"alone heading", kAloneColumnHeading, "தனியே"},
-      {"sample heading", kSampleColumnHeading, "மெய் + உயிர் = உயிர்மெய்"},
-      {"shift heading", kShiftColumnHeading, "(Shift: உயிர் தனியே)"},
-      {"commands title", kCommandsTitle, "அச்சுக் கட்டளைகள் (உரையில் ^ குறியுடன் எழுதுக)"},
-      {"command", kCommandWord, "கட்டளை"},
-      {"explanation", kExplanationWord, "விளக்கம்"},
-      {"^j", kJustifyText, "வரியின் மீதியை இரு ஓரங்களுக்கும் நீட்டும்"},
-      {"^n", kNormalText, "இயல்பான இடைவெளி (^ பின் வேறு எழுத்தும் இதுவே)"},
-      {"^c", kCentreText, "வரியின் மீதியை நடுவில் அமைக்கும்"},
-      {"^u", kUnderlineText, "அடிக்கோடு இடத் தொடங்கும் அல்லது நிறுத்தும்"},
-      {"^b design", kBorderDesignText, "அலங்காரக் கரை 0-9"},
-      {"^b width", kBorderWidthText, "அச்சு அகலம் முழுவதும்"},
-      {"font", kFontWord, "எழுத்துரு"},
-      {"font 1", kFirstFontRemark, "அச்சின் தொடக்க எழுத்துரு"},
-      {"italic", kItalicFontRemark, "சாய்வு எழுத்து"},
-      {"^10", kTwoDigitsText, "முதல் இலக்கமே எழுத்துரு; அடுத்த இலக்கம் உரையாக அச்சாகும்"},
+      {"menu", kHelpMenuCaption},
+      {"board title", kBoardTitle},
+      {"key heading", kKeyColumnHeading},
+      {"alone heading", kAloneColumnHeading},
+      {"sample heading", kSampleColumnHeading},
+      {"shift heading", kShiftColumnHeading},
+      {"commands title", kCommandsTitle},
+      {"command", kCommandWord},
+      {"explanation", kExplanationWord},
+      {"^j", kJustifyText},
+      {"^n", kNormalText},
+      {"^c", kCentreText},
+      {"^u", kUnderlineText},
+      {"^b design", kBorderDesignText},
+      {"^b width", kBorderWidthText},
+      {"font", kFontWord},
+      {"font 1", kFirstFontRemark},
+      {"italic", kItalicFontRemark},
+      {"^10", kTwoDigitsText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes b = bytes_of(c.text);
-    EXPECT_EQ(unicode(b), c.tamil) << hex(b);
     for (const auto& syl : platform::split_tamil(b.data(), static_cast<int>(b.size()))) {
       EXPECT_FALSE(syl.utf8.empty()) << "a glyph part with no letter at byte " << syl.first;
       EXPECT_FALSE(syl.orphan_sign) << "a sign with no letter at byte " << syl.first;

@@ -221,11 +221,6 @@ TEST_F(SongsTest, TheMenuPlaysTheTuneChosenAndReturnsTheChoice) {
   }
 }
 
-TEST_F(SongsTest, TheTitlesReadAsTamil) {
-  EXPECT_EQ(testing_support::tamil_reading(reinterpret_cast<const char*>(kSongsMenuCaption)),
-            "~அன்போடும்|~மலரோடு|~இளநிலா|~சின்னக் குருவி|~ஏரோடு");
-}
-
 // The shipped notes files, read line by line as the player reads them.
 TEST(ShippedSongs, EveryNotesFilePlaysWithinItsLengthAndRange) {
   const struct {

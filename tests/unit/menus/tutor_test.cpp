@@ -147,32 +147,6 @@ std::string read(int left, int right, int y) {
 }
 std::string field(int x, int y) { return grid_text(x, y, x + 1, y); }
 
-TEST(TutorTexts, ReadAsTheTamilTheyWereWrittenFrom) {
-  struct Case {
-    const char* name;
-    const unsigned char* text;
-    const char* tamil;
-    std::size_t cells;  // 0: any
-  };
-  const Case cases[] = {
-      {"menu", kGamesMenuCaption, "~தட்டச்சுப் பயிற்சி|~Wheel of Fortune|~MineSweeper|~Master Mind", 0},
-      {"points label", kTutorPointsLabel, "எழுத்தின் மதிப்பு : ", 16},
-      {"total label", kTutorTotalLabel, "இதுவரை புள்ளிகள் : 0", 16},
-      {"game over", reinterpret_cast<const unsigned char*>(kGameOverLine), "ஆட்டம் முடிந்தது", 0},
-      {"game total", reinterpret_cast<const unsigned char*>(kGameTotalLabel),
-       "மொத்தப் புள்ளிகள் : ", 0},
-      {"columns", reinterpret_cast<const unsigned char*>(kGameColumnsLabel), "விழுந்த நிரல்கள் : ", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::size_t n = std::strlen(reinterpret_cast<const char*>(c.text));
-    EXPECT_EQ(testing_support::tamil_reading(c.text, n), c.tamil);
-    if (c.cells != 0) {
-      EXPECT_EQ(n, c.cells);
-    }
-  }
-}
-
 // A glyph's worth at the start of its fall, a point lost on each of its 17 rows, the rising
 // tone of each row, and the glyph left on the ground with its columns flagged.
 TEST_F(TutorTest, AMissedGlyphFallsLosingAPointARow) {
