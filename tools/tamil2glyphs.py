@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Turns Tamil text (UTF-8) into the programs' glyph codes, for writing their Tamil texts.
+"""Turns Tamil text (UTF-8) into the programs' glyph codes, for tools/notes/make_notes.py.
 
     tools/tamil2glyphs.py 'தேடுகின்றேன்' 'கோப்பு பெயர்'
 
@@ -8,7 +8,9 @@ For each argument prints the bytes as a C string literal, the number of screen c
 byte) and the bytes in hex. The text is matched longest first against the multi-byte
 syllables (data/tamil-syllables.tsv) and the codes read alone (data/tamil-glyphs.tsv), the
 same tables the screen text reader splits with, so a text converted here reads back as
-itself. ASCII passes unchanged; anything else that has no glyph code is an error.
+itself. ASCII passes unchanged; anything else that has no glyph code is an error. The
+programs' own texts are converted by the build instead (data/tamil-texts.txt,
+tools/tamiltexts).
 """
 import os
 import sys
