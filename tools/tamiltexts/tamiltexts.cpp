@@ -4,7 +4,8 @@
 //
 //   tamiltexts TEXTS.txt OUTDIR FOLDER NAME...   OUTDIR/NAME.h and OUTDIR/NAME.cpp for each
 //                                                group FOLDER/NAME
-//   tamiltexts TEXTS.txt --index OUT.inc         every text by name, for the tests
+//   tamiltexts TEXTS.txt --index OUT.inc GROUP...  every text of the groups FOLDER/NAME
+//                                                by name, for the tests
 //
 // The whole file is read and checked on every run, whatever is asked for, so that a fault
 // anywhere stops the build at once, with the file's line. The groups of FOLDER must be
@@ -181,14 +182,15 @@ std::string source_text(const Group& g) {
   return o.str();
 }
 
-// Every text by group, name and element (-1 for a text that is not an array), as rows of
-// an array of IndexedText that the including test declares.
-std::string index_text(const TextsFile& file) {
+// Every text of the groups by group, name and element (-1 for a text that is not an array),
+// as rows of an array of IndexedText that the including test declares.
+std::string index_text(const std::vector<const Group*>& groups) {
   std::ostringstream o;
   o << "// SPDX-License-Identifier: MIT\n" << kGeneratedLine;
-  for (const Group& g : file.groups) o << "#include \"" << g.name << ".h\"\n";
+  for (const Group* g : groups) o << "#include \"" << g->name << ".h\"\n";
   o << "\nconst IndexedText kIndexedTexts[] = {\n";
-  for (const Group& g : file.groups) {
+  for (const Group* gp : groups) {
+    const Group& g = *gp;
     for (const Item& item : g.items) {
       if (item.type != Item::Type::entry || item.entry.kind == Kind::from) continue;
       const Entry& e = item.entry;
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: tamiltexts TEXTS.txt OUTDIR FOLDER NAME...\n"
-                 "       tamiltexts TEXTS.txt --index OUT.inc\n");
+                 "       tamiltexts TEXTS.txt --index OUT.inc GROUP...\n");
     return 2;
   }
   const std::string texts_path = argv[1];
@@ -262,11 +264,18 @@ int main(int argc, char** argv) {
   }
 
   if (std::string(argv[2]) == "--index") {
-    if (argc != 4) {
-      std::fprintf(stderr, "usage: tamiltexts TEXTS.txt --index OUT.inc\n");
-      return 2;
+    std::vector<const Group*> groups;
+    for (int i = 4; i < argc; ++i) {
+      const Group* found = nullptr;
+      for (const Group& g : file.groups)
+        if (tamiltexts::group_id(g) == argv[i]) found = &g;
+      if (found == nullptr) {
+        std::fprintf(stderr, "%s: there is no group [%s]\n", texts_path.c_str(), argv[i]);
+        return 1;
+      }
+      groups.push_back(found);
     }
-    return write_if_changed(argv[3], index_text(file)) ? 0 : 1;
+    return write_if_changed(argv[3], index_text(groups)) ? 0 : 1;
   }
 
   const std::string out_dir = argv[2];

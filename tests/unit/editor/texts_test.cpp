@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,10 +68,15 @@ TEST(TamilTexts, EveryGeneratedTextReadsAsItsUnicodeWithItsWidth) {
       << (errors.empty() ? "cannot read " ORUVEL_TAMIL_TEXTS : errors[0]);
 
   std::map<std::string, const char*> generated;
-  for (const IndexedText& t : kIndexedTexts) generated[key(t.group, t.name, t.element)] = t.bytes;
+  std::set<std::string> built;  // the groups that the build compiles
+  for (const IndexedText& t : kIndexedTexts) {
+    generated[key(t.group, t.name, t.element)] = t.bytes;
+    built.insert(t.group);
+  }
 
   std::size_t checked = 0;
   for (const tamiltexts::Group& g : file.groups) {
+    if (built.count(tamiltexts::group_id(g)) == 0) continue;
     for (const tamiltexts::Item& item : g.items) {
       if (item.type != tamiltexts::Item::Type::entry) continue;
       const tamiltexts::Entry& e = item.entry;
