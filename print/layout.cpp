@@ -1,26 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "layout.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/dos.h"
+#include "prncmd.h"
 #include "prnfont.h"
-#include "prnout.h"
-
-LineInfo LineCount = {0, 0, 0, 0};
-int EDots = 0;
-int UndLineTog = 0;
-unsigned char Numbering = 1;
-int NoLines = 0;
-int PgNum = 1;
-int ItalicAdj = 3;
+#include "prnhead.h"
+#include "prnstate.h"
 
 namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsItalicFont() { return Font == 2 || Font == 4 || Font == 6; }
-int Columns(const PrnCharInfo& p) { return std::min<int>(p.colcount, kDotCols); }
 
 void NormalSpacing(PrintParameters* Prn) {
   Prn->WordSpacing = 16;
@@ -44,11 +36,8 @@ int LineCounting(const unsigned char* str) {
       if (*s == ' ') {
         ++spaces;
       } else if (*s == '^') {
-        const unsigned char c = s[1];
-        if (c == 0) break;
-        if (IsDigit(c)) CheckFontFile(c - '0');
-        ++s;
-        if ((c == 'b' || c == 'm') && s[1] != 0) ++s;  // the design or the inches
+        if (FindPrnCommand(s[1]).action == PrnAction::kFont) CheckFontFile(s[1] - '0');
+        s += PrnCommandLength(s);  // 0 at the line's end, where the loop then stops
       } else if (const PrnCharInfo& g = Ch[*s]; Columns(g) > 0) {
         dots += Columns(g) + g.dir;
         ++chars;
@@ -86,36 +75,32 @@ int Center(PrintParameters* Prn, const unsigned char* str) {
 }
 
 int CheckControl(PrintParameters* Prn, const unsigned char* str, int UpDown) {
-  const unsigned char c = str[1];
-  if (c == 0) {
-    NormalSpacing(Prn);  // a '^' that ends the line: the byte after it is the line's end
-    return 0;
-  }
-  if (IsDigit(c)) {
-    CheckFontFile(c - '0');
-    return 1;
-  }
-  switch (c) {
-    case 'b':
+  const int length = PrnCommandLength(str);
+  switch (FindPrnCommand(str[1]).action) {
+    case PrnAction::kFont:
+      CheckFontFile(str[1] - '0');
+      break;
+    case PrnAction::kBorder:
       Prn_Border(str + 1, UpDown);
-      return str[2] != 0 ? 2 : 1;
-    case 'm':
+      break;
+    case PrnAction::kMargin:
       SetMargin(str + 1, UpDown);
-      return str[2] != 0 ? 2 : 1;
-    case 'c':
-      prn_head_pos(Center(Prn, str + 2));
-      return 1;
-    case 'j':
-      Justify(Prn, str + 2);
+      break;
+    case PrnAction::kCentre:
+      prn_head_pos(Center(Prn, str + 1 + length));
+      break;
+    case PrnAction::kJustify:
+      Justify(Prn, str + 1 + length);
       EDots = Prn->ExtraDots;
-      return 1;
-    case 'u':
+      break;
+    case PrnAction::kUnderline:
       if (UpDown == 0) UndLineTog = 1 - UndLineTog;
-      return 1;
-    default:  // ^n and every byte that is no command
+      break;
+    case PrnAction::kNormal:  // ^n, every byte that is no command, and a '^' that ends the line
       NormalSpacing(Prn);
-      return 1;
+      break;
   }
+  return length;
 }
 
 int SetMargin(const unsigned char* str, int /*UpDown*/) {
@@ -141,6 +126,15 @@ int Prn_Border(const unsigned char* str, int UpDown) {
     }
   }
   return 0;
+}
+
+int CheckFontFile(int CurFont) {
+  if (CurFont != PrevFont) {
+    Font = CurFont;
+    ReadCharInfo(CurFont);
+    PrevFont = CurFont;
+  }
+  return 1;
 }
 
 int CheckItalicFont() {
@@ -178,9 +172,6 @@ int EndOfPage() {
 }
 
 int InitNoLines() {
-  NoLines = 0;
-  PrevFont = 1;
-  PgNum = 1;
-  Font = 1;
+  ResetPrintState(StateReset::kCopy);
   return 0;
 }

@@ -5,13 +5,10 @@
 #include <cstdlib>
 
 #include "editline.h"
-#include "layout.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "popup.h"
-
-PrintParameters Param = {16, 2, 0, 0, 1260, 1620, 1, 180, 180};
-std::int16_t Resolution = 39;
+#include "prnstate.h"
 
 namespace {
 
@@ -21,21 +18,7 @@ constexpr std::size_t kMostSysBytes = 4096;
 }  // namespace
 
 int InitPrintParam() {
-  NoLines = 0;
-  UndLineTog = 0;
-  Numbering = 1;
-  // clang-format off
-  Param.WordSpacing = 16;
-  Param.CharSpacing = 2;
-  Param.LineSpacing = 0;
-  Param.ExtraDots   = 0;
-  Param.PrnWid      = 1260;  // 7 inches
-  Param.PrnLen      = 1620;  // 9 inches
-  Param.NoCopies    = 1;
-  Param.TopEdge     = 180;   // 1 inch
-  Param.BotEdge     = 180;   // 1 inch
-  // clang-format on
-  ItalicAdj = 3;
+  ResetPrintState(StateReset::kPrintout);
   ReadSys();
   return 0;
 }

@@ -9,8 +9,6 @@
 #include "platform/dos.h"
 
 PrnCharInfo Ch[256];
-int PrevFont = 1;
-int Font = 1;
 
 int ReadFontFile(const char* path, PrnCharInfo* font) {
   std::FILE* f = dos::fopen(path, "rb");
@@ -48,15 +46,6 @@ int ReadCharInfo(int FontNum) {
   if (ReadFontFile(path.c_str(), Ch) == 0) {
     dos::printf("Cannot read file\n");
     return 0;
-  }
-  return 1;
-}
-
-int CheckFontFile(int CurFont) {
-  if (CurFont != PrevFont) {
-    Font = CurFont;
-    ReadCharInfo(CurFont);
-    PrevFont = CurFont;
   }
   return 1;
 }

@@ -37,12 +37,10 @@ constexpr int kDotRows = 48;
 constexpr int kDotCols = 50;
 constexpr std::size_t kFontBytes = 256 * sizeof(PrnCharInfo);  // 77,312
 
-// wordproc's font in force, all zero (no glyphs) until a font is read; replaced only whole.
+// wordproc's font in force, and fontedit's font being edited: all zero (no glyphs) until a
+// font is read; wordproc replaces it only whole. (Which font it is, is the print engine's
+// state: prnstate.h.)
 extern PrnCharInfo Ch[256];
-// The number of the font last asked for from file, and the font in force for the italic
-// rules of the layout; both 1 at the start of every copy.
-extern int PrevFont;
-extern int Font;
 
 // Reads a whole font file (the first 77,312 bytes of it) into font. A file that cannot be
 // opened, or holds fewer bytes, leaves font untouched and gives 0; 1 when read.
@@ -56,9 +54,6 @@ int WriteFontFile(const char* path, const PrnCharInfo* font);
 // font that cannot be read whole writes "Cannot read file" on the console and gives 0, and
 // Ch keeps the font it held: never half of one font and half of another.
 int ReadCharInfo(int FontNum);
-// Makes CurFont the font in force, reading it only when it differs from the last one asked
-// for. Always 1: a font that cannot be read leaves the previous glyphs printing.
-int CheckFontFile(int CurFont);
 
 // Packs a bitmap (1 = dot, [row][column]) into P's columns and colcount, blank columns
 // dropped wherever they stand; dir is left alone. Returns the number of non-blank columns;

@@ -3,6 +3,7 @@
 // against the printer's command set byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,9 @@
 #include "layout.h"
 #include "param.h"
 #include "printer_stream.h"
+#include "prncmd.h"
 #include "prnfont.h"
+#include "prnhead.h"
 #include "prnout.h"
 #include "screen_grid.h"
 
@@ -609,6 +612,70 @@ TEST_F(PrintLineTest, CaretNAndUnknownCommandsRestoreTheSpacing) {
     EXPECT_EQ(Param.WordSpacing, 16);
     EXPECT_EQ(Param.CharSpacing, 2);
     EXPECT_EQ(EDots, 3);
+  }
+}
+
+// --- The command table ----------------------------------------------------------------------
+
+// The bit images of a well-formed stream that print a glyph's pins: not blank runs, nor the
+// underline's (the two lowest pins of each column's third byte).
+int GlyphImages(const Bytes& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < b.size();) {
+    if (b[i] != 27) {
+      ++i;  // CR
+    } else if (b[i + 1] == 42) {
+      const std::size_t columns = b[i + 3] + 256u * b[i + 4];
+      bool pins = false;
+      for (std::size_t k = 0; k < 3 * columns; ++k) {
+        pins = pins || (b[i + 5 + k] & (k % 3 == 2 ? 0x3F : 0xFF)) != 0;
+      }
+      n += pins ? 1 : 0;
+      i += 5 + 3 * columns;
+    } else {
+      i += b[i + 1] == 92 ? 4 : 3;  // ESC \ n1 n2, or ESC J n and ESC p n
+    }
+  }
+  return n;
+}
+
+TEST(PrnCommandTest, NoTwoCommandsShareANameAndNoneReadsPastTheLine) {
+  for (int name = 1; name < 256; ++name) {
+    const auto names = [name](const PrnCommand& c) { return name >= c.first && name <= c.last; };
+    EXPECT_LE(std::count_if(PrnCommands().begin(), PrnCommands().end(), names), 1) << name;
+    const PrnCommand& c = FindPrnCommand(static_cast<unsigned char>(name));
+    // Cut off after the name, after one argument byte, and whole with text after it.
+    const unsigned char cut[] = {'^', static_cast<unsigned char>(name), 0};
+    const unsigned char one[] = {'^', static_cast<unsigned char>(name), '5', 0};
+    EXPECT_EQ(PrnCommandLength(cut), 1) << name;
+    EXPECT_EQ(PrnCommandLength(one), c.arguments > 0 ? 2 : 1) << name;
+  }
+  EXPECT_EQ(PrnCommandLength(U("^")), 0);
+  EXPECT_EQ(FindPrnCommand('q').action, PrnAction::kNormal);
+  EXPECT_EQ(FindPrnCommand('7').action, PrnAction::kFont);
+}
+
+// Whatever byte follows a '^', the line is measured over the bytes that print: the glyphs
+// measured are the glyphs printed in each pass, so a command's argument byte is either
+// measured and printed or neither.
+TEST_F(PrintLineTest, EveryCommandIsMeasuredOverTheBytesThatPrint) {
+  testing_support::start_headless("");
+  for (int name = 1; name < 256; ++name) {
+    SCOPED_TRACE(name);
+    Font = PrevFont = 1;
+    NoLines = 1;  // no page ends, whose number would print
+    UndLineTog = 0;
+    Param = PrintParameters{16, 2, 0, 0, 1260, 1620, 1, 180, 180};
+    const unsigned char line[] = {'^', static_cast<unsigned char>(name), '5', 'a', 'b', 0};
+    LineCounting(line);
+    const int measured = LineCount.TotChars;
+    // '5' is a glyph of the fixture's, and no border design (code 5 has no glyph).
+    EXPECT_EQ(measured, FindPrnCommand(static_cast<unsigned char>(name)).arguments > 0 ? 2 : 3);
+    Font = PrevFont = 1;
+    prn_line(line);
+    const Bytes got = Sent();
+    ASSERT_EQ(print_testing::WalkStream(got, 39), "");
+    EXPECT_EQ(GlyphImages(got), 2 * measured) << Hex(got);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "layout.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
 
