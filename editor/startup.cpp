@@ -5,6 +5,7 @@
 
 #include "dirscr.h"
 #include "geometry.h"
+#include "intro_picture.h"
 #include "oruvel/version.h"
 #include "platform/conio.h"
 #include "popup.h"
