@@ -160,13 +160,18 @@ int NumberPage() {
   return 0;
 }
 
-int EndOfPage() {
-  VerFeed(Param.PrnLen - (Param.LineSpacing + 48) * NoLines);
+int BottomEdge() {
   if (Numbering != 0) {
     NumberPage();
   } else {
     VerFeed(Param.BotEdge);
   }
+  return 0;
+}
+
+int EndOfPage() {
+  VerFeed(Param.PrnLen - (Param.LineSpacing + 48) * NoLines);
+  BottomEdge();
   dos::printer_end_page();
   return 0;
 }

@@ -37,6 +37,9 @@ int CheckFontFile(int CurFont);
 int CheckItalicFont();
 // Prints the page number inside the bottom edge and ends the page.
 int NumberPage();
+// The bottom edge that ends every page: NumberPage when pages are numbered, else a feed of
+// BotEdge.
+int BottomEdge();
 // Ends the last page of a copy.
 int EndOfPage();
 // Back to page 1 and font 1 for the next copy.

@@ -72,11 +72,7 @@ int prn_line(const unsigned char* str) {
   ++NoLines;
   const bool page_ends = (Param.LineSpacing + 36) * NoLines > Param.PrnLen;
   if (page_ends) {
-    if (Numbering != 0) {
-      NumberPage();
-    } else {
-      VerFeed(Param.BotEdge);
-    }
+    BottomEdge();
     NoLines = 0;
   }
   prn_line_feed(Param.LineSpacing + 12);
