@@ -66,11 +66,15 @@ std::string shown(const std::string& unicode) {
   return out + "\"";
 }
 
-// "TEXT" (gloss), N cells.
-std::string described(const Element& e) {
+// "TEXT" (gloss), N cells; a caption's count is of bytes, since its '~' and '|' take none.
+std::string described(const Element& e, Kind kind) {
   std::string out = shown(e.unicode);
   if (!e.gloss.empty()) out += " (" + e.gloss + ")";
-  return out + ", " + std::to_string(e.bytes.size()) + (e.bytes.size() == 1 ? " cell" : " cells");
+  const bool caption = kind == Kind::bar || kind == Kind::menu;
+  return out + ", " + std::to_string(e.bytes.size()) +
+         (caption               ? " bytes"
+          : e.bytes.size() == 1 ? " cell"
+                                : " cells");
 }
 
 bool is_ascii(const std::string& s) {
@@ -131,14 +135,15 @@ std::string header_text(const TextsFile& file, const Group& g) {
         write_comment(o, item.notes);
         if (e.kind == Kind::from) {
           const Entry* def = tamiltexts::find_entry(file, e.from_group, e.name);
-          o << "// " << described(def->elements[0]) << "; defined with " << e.from_group << ".\n"
+          o << "// " << described(def->elements[0], def->kind) << "; defined with " << e.from_group
+            << ".\n"
             << "extern " << declaration(*def) << ";\n";
         } else if (is_array(e.kind)) {
           for (std::size_t k = 0; k < e.elements.size(); ++k)
-            o << "// [" << k << "] " << described(e.elements[k]) << "\n";
+            o << "// [" << k << "] " << described(e.elements[k], e.kind) << "\n";
           o << "extern " << declaration(e) << ";\n";
         } else {
-          o << "// " << described(e.elements[0]) << ".\n"
+          o << "// " << described(e.elements[0], e.kind) << ".\n"
             << "extern " << declaration(e) << ";\n";
         }
         after_entry = true;
