@@ -120,10 +120,6 @@ std::string header_text(const TextsFile& file, const Group& g) {
   for (std::size_t i = first; i < g.items.size(); ++i) {
     const Item& item = g.items[i];
     switch (item.type) {
-      case Item::Type::include:
-        o << "\n#include \"" << item.include << "\"\n";
-        after_entry = false;
-        break;
       case Item::Type::comment:
         o << "\n";
         write_comment(o, item.comment);

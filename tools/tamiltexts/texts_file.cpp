@@ -214,17 +214,6 @@ class Reader {
       const std::string name(take_word(&rest));
       const std::string_view kind = take_word(&rest);
       Item item;
-      if (name == "include") {
-        place_comment();
-        item.type = Item::Type::include;
-        item.include = std::string(kind);
-        if (item.include.empty() || !trim(rest).empty()) {
-          error(line_no, "expected include HEADER");
-          continue;
-        }
-        file->groups.back().items.push_back(std::move(item));
-        continue;
-      }
       item.type = Item::Type::entry;
       item.notes = pending;
       pending.clear();

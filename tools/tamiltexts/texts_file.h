@@ -43,9 +43,8 @@ struct Entry {
 
 // An item of a group, in the file's order.
 struct Item {
-  enum class Type { comment, include, entry } type = Type::comment;
+  enum class Type { comment, entry } type = Type::comment;
   std::vector<std::string> comment;  // comment: its lines, without "// "
-  std::string include;               // include: the header named
   Entry entry;                       // entry: the text or array, with its comment
   std::vector<std::string> notes;    // entry: the comment lines just before it
 };
