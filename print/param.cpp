@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "param.h"
 
+#include "param_texts.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,18 +53,8 @@ int RetNoCopies() { return Param.NoCopies; }
 
 namespace {
 
-// The dialog's Tamil texts, in the glyph codes of the screen font; each comment gives the
-// Unicode text the bytes spell and their cells (one a byte). The labels stay within the 15
-// cells the value column leaves them.
-// "அச்சு அளவுகள்" (print measures), 9 cells.
-const char kParamTitle[] = "\xE6\xAC\x8E \xE6\xF9\x97\xEA\xAF";
-// "மதிப்பை மாற்றி Enter அழுத்தவும்" (change the value and press Enter), 26 cells.
-const char kParamHowTo[] =
-    "\xED\xF4\xDA\xB3\x87\xF0 \xED\xD9\xB4\xB8\xDA Enter \xE6\xD3\x95\xB1\xF4\x97\xB2";
-// "முடிக்க" (to finish), after "ESC ", 4 cells.
-const char kParamEscToEnd[] = "\x8F\x82\xA8\xEA";
-// "அளவுகள் அங்குலத்தில்" (the measures are in inches), 14 cells.
-const char kParamInInches[] = "\xE6\xF9\x97\xEA\xAF \xE6\xA9\x8B\xEC\xB1\xF4\xDA\xA6";
+// The dialog's Tamil texts are the texts file's (param_texts.h, made by the build); the
+// labels stay within the 15 cells the value column leaves them.
 
 enum class Kind { kInches, kCount, kZeroOrOne };
 
@@ -78,24 +70,15 @@ struct Field {
 // In dialog order, one row each from row 3.
 // clang-format off
 const Field kFields[] = {
-    // "அச்சு அகலம்" (print width), 8 cells
-    {"\xE6\xAC\x8E \xE6\xEA\xEC\xB2",                        &Param.PrnWid,      Kind::kInches, 2.0f, true,  16.0f},
-    // "பக்க நீளம்" (page length), 8 cells
-    {"\xF0\xA8\xEA \xEE\xDB\xF9\xB2",                        &Param.PrnLen,      Kind::kInches, 1.0f, true,  100.0f},
-    // "மேல் ஓரம்" (top margin), 7 cells
-    {"\x86\xED\xA6 \xE3\xB7\xB2",                            &Param.TopEdge,     Kind::kInches, 0.0f, false, 100.0f},
-    // "கீழ் ஓரம்" (bottom margin), 8 cells
-    {"\xEA\xDB\xD5\xFE \xE3\xB7\xB2",                        &Param.BotEdge,     Kind::kInches, 0.0f, false, 100.0f},
-    // "எழுத்து இடைவெளி" (letter spacing), 13 cells
-    {"\xE5\xD3\x95\xB1\x8C \xF3\x87\xE7\x85\xA7\xF9\xDA",    &Param.CharSpacing, Kind::kInches, 0.0f, false, 1.0f},
-    // "சொல் இடைவெளி" (word spacing), 12 cells
-    {"\x85\xE8\xD9\xA6 \xF3\x87\xE7\x85\xA7\xF9\xDA",        &Param.WordSpacing, Kind::kInches, 0.0f, false, 16.0f},
-    // "வரி இடைவெளி" (line spacing), 11 cells
-    {"\xA7\xB7\xDA \xF3\x87\xE7\x85\xA7\xF9\xDA",            &Param.LineSpacing, Kind::kInches, 0.0f, true,  100.0f},
-    // "பிரதிகள்" (copies), 7 cells
-    {"\xF0\xDA\xB7\xF4\xDA\xEA\xAF",                         &Param.NoCopies,    Kind::kCount,  0.0f, false, 100.0f},
-    // "பக்க எண் (0/1)" (page numbers, 0 or 1), 13 cells
-    {"\xF0\xA8\xEA \xE5\xD6\xE2 (0/1)",                      nullptr,            Kind::kZeroOrOne, 0.0f, true, 2.0f},
+    {kParamWidthLabel,        &Param.PrnWid,      Kind::kInches, 2.0f, true,  16.0f},
+    {kParamLengthLabel,       &Param.PrnLen,      Kind::kInches, 1.0f, true,  100.0f},
+    {kParamTopLabel,          &Param.TopEdge,     Kind::kInches, 0.0f, false, 100.0f},
+    {kParamBottomLabel,       &Param.BotEdge,     Kind::kInches, 0.0f, false, 100.0f},
+    {kParamCharSpacingLabel,  &Param.CharSpacing, Kind::kInches, 0.0f, false, 1.0f},
+    {kParamWordSpacingLabel,  &Param.WordSpacing, Kind::kInches, 0.0f, false, 16.0f},
+    {kParamLineSpacingLabel,  &Param.LineSpacing, Kind::kInches, 0.0f, true,  100.0f},
+    {kParamCopiesLabel,       &Param.NoCopies,    Kind::kCount,  0.0f, false, 100.0f},
+    {kParamNumberingLabel,    nullptr,            Kind::kZeroOrOne, 0.0f, true, 2.0f},
 };
 // clang-format on
 constexpr int kValueColumn = 19;

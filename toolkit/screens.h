@@ -4,12 +4,11 @@
 // back. Both texts are Tamil glyph codes, so they read right only while that font is loaded.
 #pragma once
 
-// The title text: 15 lines, then an empty string that ends the list. Each line is centred by
-// its length in bytes (one screen cell a byte), at most 78.
-extern const unsigned char* const IntroText[16];
-// The closing text: 7 lines, the third and sixth a single blank, then an empty string. Each
-// fits inside the closing box when centred: at most 58 bytes.
-extern const unsigned char* const EndText[8];
+// The title text IntroText (15 lines, then an empty string that ends the list, each centred
+// by its length in bytes, one screen cell a byte, at most 78) and the closing text EndText (7
+// lines, the third and sixth a single blank, then an empty string, each at most 58 bytes, to
+// fit inside the closing box) are the texts file's (data/tamil-texts.txt).
+#include "screen_texts.h"
 
 // Writes the title text in yellow on black, line i centred on row 5 + i (rows 5-19), straight
 // into the text page; nothing else on the screen changes.
