@@ -11,7 +11,8 @@
 #   ./oruvel.sh test [CTEST OPTIONS]     install what is missing, build with the sanitizers and
 #                                        warnings as errors, run every test (or what the
 #                                        options choose: -LE fresh, -R e2e/editor ...), then
-#                                        a short run of each fuzz target (built with clang)
+#                                        a short run of each fuzz target (the tree built
+#                                        with clang too, warnings as errors)
 #
 # Only Debian packages are installed (apt-get, with sudo when not root); nothing else is
 # downloaded. The lists below are all a minimal Debian 12 (debootstrap --variant=minbase)
@@ -39,13 +40,14 @@ web_packages=(cmake ninja-build python3 emscripten)
 # cpack work out the Debian package's dependencies, desktop-file-utils checks its desktop
 # entries, groff-base renders its manual pages for their check and lintian checks the package
 # as Debian would; chromium runs the browser build's test; debootstrap makes the clean Debian
-# root of the fresh test and git clones the checkout into it; clang builds the fuzz targets,
+# root of the fresh test and git clones the checkout into it; clang builds the tree a second
+# time (its warnings as errors) and the fuzz targets; clang-format checks the C++ layout,
 # and libclang-rt-14-dev holds the libFuzzer and sanitizer runtimes they link (only a
 # Recommends of clang-14).)
 test_packages=("${run_packages[@]}" "${web_packages[@]}" libgtest-dev libgmock-dev
                libbenchmark-dev tmux xvfb xauth xdotool x11-apps imagemagick poppler-utils qpdf
                dpkg-dev file desktop-file-utils groff-base lintian xclip chromium debootstrap git
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev clang-format)
 
 install_missing() {
   local missing=()
@@ -82,13 +84,13 @@ build_web() {
   cmake --build build/web
 }
 
-# The fuzz targets (tests/fuzz) into build/fuzz: libFuzzer needs clang, so they have a build
-# of their own, with the sanitizers, of which only they are built. (No warnings as errors
-# there: clang's warnings are not gcc's, and the ci build holds the code to gcc's.)
-build_fuzz() {
+# The whole tree again with clang into build/fuzz, warnings as errors (clang warns of what
+# gcc does not, and the other way round), with the sanitizers; the fuzz targets (tests/fuzz)
+# are built only there, since libFuzzer needs clang, and are run from there.
+build_clang() {
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DORUVEL_SANITIZE=ON >/dev/null
-  cmake --build build/fuzz --target fuzz_targets
+    -DCMAKE_BUILD_TYPE=Debug -DORUVEL_SANITIZE=ON -DORUVEL_WERROR=ON >/dev/null
+  cmake --build build/fuzz
 }
 
 command=${1:-run}
@@ -116,7 +118,7 @@ case "$command" in
     install_missing "${test_packages[@]}"
     build_web
     build ci "" -DORUVEL_WEB_SITE="$PWD/build/web/site"
-    build_fuzz
+    build_clang
     # Every test, then a short run of every fuzz target (label fuzz, a few seconds each; the
     # same options choose among them); the fuzz runs come even when a test failed, and either
     # failing fails the command.

@@ -66,5 +66,4 @@ class TextInfo {
   std::int16_t TotalLines;         // lines in the document; 1 for an empty one
   std::int16_t PageNum;            // page of the current line as the status row shows it
   std::int16_t MaxViewLines = 46;  // page length for PageNum
-  text_info t{};                   // a console record kept with the counters; unused
 };

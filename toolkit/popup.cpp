@@ -70,7 +70,6 @@ PopUp::PopUp(int TopR, int TopC, unsigned char Fgnd, unsigned char B, unsigned c
       x2(TopR),
       y2(TopC),
       NEntries(0),
-      Item(0),
       Fore(Fgnd),
       Back(B),
       BBack(BB),

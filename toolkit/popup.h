@@ -28,7 +28,6 @@ class PopUp {
   int x2;            // right column of the frame
   int y2;            // bottom row of the frame
   int NEntries = 0;  // menu entries: the number of '~' in the caption (menu form only)
-  int Item = 0;      // set to 0 by the menu form; not otherwise used
   // The cells under the box and its shadow (columns x1 ... x2 + 2, rows y1 ... y2 + 1) in
   // gettext layout: row by row, character byte then attribute byte, one 16-bit cell each.
   std::uint16_t* textbuff = nullptr;
