@@ -28,6 +28,7 @@ struct IndexedText {
 };
 
 #include "tamil_texts_index.inc"
+#include "hex.h"
 
 namespace {
 
@@ -45,16 +46,7 @@ std::string without_marks(std::string s) {
   return out;
 }
 
-std::string hex(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
+using testing_support::hex;
 
 std::string key(const std::string& group, const std::string& name, int element) {
   return group + " " + name + " " + std::to_string(element);

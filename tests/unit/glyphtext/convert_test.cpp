@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "glyphtext/glyphtext.h"
+#include "hex.h"
 
 namespace {
 
 using glyphtext::ConvertOptions;
 using glyphtext::ConvertProblem;
 
-std::string hex(const std::string& s) {
-  std::string out;
-  char buf[4];
-  for (const char c : s) {
-    std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
-    out += buf;
-  }
-  return out;
-}
+using testing_support::hex;
 
 std::string to_unicode(const std::string& doc, const ConvertOptions& o = {}) {
   std::string out;

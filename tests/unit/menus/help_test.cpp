@@ -27,6 +27,7 @@
 #include "popup.h"
 #include "screen_grid.h"
 #include "write.h"
+#include "hex.h"
 
 namespace {
 
@@ -48,16 +49,7 @@ unsigned char cell_attr(int x, int y) {
   return static_cast<unsigned char>(page()[static_cast<std::size_t>(y * kTextColumns + x)] >> 8);
 }
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  for (unsigned char c : b) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
+using testing_support::hex;
 
 Bytes bytes_of(const unsigned char* s) {
   return Bytes(s, s + std::strlen(reinterpret_cast<const char*>(s)));

@@ -38,6 +38,7 @@
 #include "songs.h"
 #include "tutor.h"
 #include "write.h"
+#include "hex.h"
 
 namespace {
 
@@ -57,16 +58,7 @@ Page& page() { return platform::machine().page; }
 Bytes bytes_of(const char* s) { return Bytes(s, s + std::strlen(s)); }
 Bytes bytes_of(const unsigned char* s) { return bytes_of(reinterpret_cast<const char*>(s)); }
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  for (unsigned char c : b) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
+using testing_support::hex;
 
 std::string unicode(const Bytes& b) { return testing_support::tamil_reading(b.data(), b.size()); }
 std::string unicode(const char* s) { return unicode(bytes_of(s)); }

@@ -15,22 +15,14 @@
 
 #include "core/machine.h"
 #include "screen_grid.h"
+#include "hex.h"
 
 namespace {
 
 using platform::CellText;
 using platform::row_cells;
 
-std::string hex(const std::vector<unsigned char>& bytes) {
-  std::string s;
-  for (unsigned char b : bytes) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X ", b);
-    s += buf;
-  }
-  if (!s.empty()) s.pop_back();
-  return s;
-}
+using testing_support::hex;
 
 // The user_glyph flags as the Tamil screen font sets them: every code the glyph table lists.
 struct TamilFontFlags {

@@ -27,25 +27,13 @@
 #include "platform/sound.h"
 #include "platform/textpage.h"
 #include "screen_grid.h"
+#include "hex.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string hex(const unsigned char* s, std::size_t n) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", s[i]);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
-std::string hex(const Bytes& b) { return hex(b.data(), b.size()); }
-std::string hex(const unsigned char* s) {
-  return hex(s, std::strlen(reinterpret_cast<const char*>(s)));
-}
+using testing_support::hex;
 
 // "85 EB" -> {0x85, 0xEB}
 Bytes from_hex(const std::string& s) {

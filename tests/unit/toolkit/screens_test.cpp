@@ -22,6 +22,7 @@
 #include "platform/conio.h"
 #include "platform/textpage.h"
 #include "screen_grid.h"
+#include "hex.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ int length(const unsigned char* s) {
   return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
 }
 
-std::string hex(const unsigned char* s) {
-  std::string out;
-  for (; *s; ++s) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", *s);
-    out += buf;
-  }
-  return out;
-}
+using testing_support::hex;
 
 std::string unicode(const unsigned char* s) {
   return testing_support::tamil_reading(reinterpret_cast<const char*>(s));
