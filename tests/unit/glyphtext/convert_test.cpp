@@ -105,7 +105,7 @@ TEST(Convert, DecomposedVowelsReadAsComposed) {
 // ஒ + ள and ஔ have the same bytes (F6 F9), so the former comes back as the latter: the
 // reading of the code space, not a fault of the converter.
 TEST(Convert, OAndLlaReadBackAsAu) {
-  EXPECT_EQ(hex(to_document("ஒள")), "F6 F9 ");
+  EXPECT_EQ(hex(to_document("ஒள")), "F6 F9");
   EXPECT_EQ(to_unicode("\xF6\xF9"), "ஔ");
 }
 
