@@ -37,7 +37,8 @@ void echo(char ch) {
   } else if (x == width) {
     const int cell = (ti.wintop - 1 + wherey() - 1) * kTextColumns + ti.winleft - 1 + x - 1;
     if (cell >= 0 && cell < kTextColumns * kTextRows)
-      text_page_cells()[cell] = static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | ti.attribute << 8);
+      text_page_cells()[cell] =
+          static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | ti.attribute << 8);
   }
 }
 

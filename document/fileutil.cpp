@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "fileutil.h"
 
-#include "dirscr.h"
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "dirscr.h"
 #include "geometry.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
@@ -243,7 +242,8 @@ int Document::saving(const char* name) {
     const char* text = p->ShowLine();
     const std::size_t len = std::strlen(text);
     ok = std::fwrite(text, 1, len, f) == len;
-    if (ok && p->GetNext()) ok = std::fwrite(kSeparator, 1, sizeof kSeparator, f) == sizeof kSeparator;
+    if (ok && p->GetNext())
+      ok = std::fwrite(kSeparator, 1, sizeof kSeparator, f) == sizeof kSeparator;
   }
   if (!ok) {
     dos::discard_replacement(f);
@@ -295,7 +295,6 @@ int Document::RetrieveFromStream(std::FILE* f) {
 }
 
 int Document::ReadStream(std::FILE* f, bool echo) {
-
   // What a failed read puts back.
   LineClass* const last_before = LastLine;
   LineClass* const cursor_before = Cursor;
@@ -303,18 +302,19 @@ int Document::ReadStream(std::FILE* f, bool echo) {
   std::vector<unsigned char> cells_before;
   if (echo) {
     gettextinfo(&window_before);
-    cells_before.resize(static_cast<std::size_t>(window_before.winright - window_before.winleft + 1) *
-                        static_cast<std::size_t>(window_before.winbottom - window_before.wintop + 1) * 2);
+    cells_before.resize(
+        static_cast<std::size_t>(window_before.winright - window_before.winleft + 1) *
+        static_cast<std::size_t>(window_before.winbottom - window_before.wintop + 1) * 2);
     gettext(window_before.winleft, window_before.wintop, window_before.winright,
             window_before.winbottom, cells_before.data());
   }
 
   char buf[kLineCapacity + 1];
-  int len = 0;                  // bytes in buf
-  int count = 0;                // lines appended so far
-  bool after_cr = false;        // the byte before was a CR that ended a line
-  bool changed = false;         // the file's line being read is not kept as it is
-  bool cr_line_changed = false; // the same for the line that the CR just ended
+  int len = 0;                   // bytes in buf
+  int count = 0;                 // lines appended so far
+  bool after_cr = false;         // the byte before was a CR that ended a line
+  bool changed = false;          // the file's line being read is not kept as it is
+  bool cr_line_changed = false;  // the same for the line that the CR just ended
   int changes = 0;
   auto end_line = [&] {
     buf[len] = '\0';
@@ -380,7 +380,7 @@ int Document::ReadStream(std::FILE* f, bool echo) {
   }
 
   if (count < kMostLinesRead) {  // else the file goes on: it is too long, and the caller says so
-    if (after_cr) ++changes;      // the file ends in a lone CR
+    if (after_cr) ++changes;     // the file ends in a lone CR
     if (changed) ++changes;
     buf[len] = '\0';
     Append(buf);

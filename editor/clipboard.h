@@ -16,6 +16,6 @@ void CopyToClipboard();
 // English mode, key by key, so that lines wrap, the counters count and the line limit holds
 // as for typing; a line end is Enter, a tab is Tab. Characters with no glyph code, control
 // characters and malformed UTF-8 are left out and told in one message box: how many, and
-// the code point of the first without a glyph code (else of the first control character). A document that reaches its most lines stops the paste there
-// with the message box of that limit.
+// the code point of the first without a glyph code (else of the first control character). A
+// document that reaches its most lines stops the paste there with the message box of that limit.
 void PasteText(const std::string& utf8);

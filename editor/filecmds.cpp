@@ -11,6 +11,7 @@
 
 #include "dirscr.h"
 #include "file_texts.h"
+#include "lineops.h"
 #include "menu_man.h"
 #include "menu_texts.h"
 #include "music.h"
@@ -18,7 +19,6 @@
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "popup.h"
-#include "lineops.h"
 #include "recovery.h"
 #include "recovery_texts.h"
 #include "statusrow.h"
@@ -54,13 +54,15 @@ enum class Opening { own, read_only, anyway, back };
 // name is refused, F9 saves it under another. Empty when none is.
 std::string g_read_only_name;
 
-bool is_read_only(const char* name) { return !g_read_only_name.empty() && g_read_only_name == name; }
+bool is_read_only(const char* name) {
+  return !g_read_only_name.empty() && g_read_only_name == name;
+}
 
 // What the document's file held when it was read or last saved, to tell before a save
 // whether something else changed it on the disk in between.
 struct OnDisk {
-  std::string name;           // the DOS name it was read or saved under; empty: nothing known
-  int state = 0;              // FileDigest's result then: 1 a file, 0 none
+  std::string name;  // the DOS name it was read or saved under; empty: nothing known
+  int state = 0;     // FileDigest's result then: 1 a file, 0 none
   std::uint64_t digest = 0;
 };
 OnDisk g_on_disk;
@@ -114,8 +116,10 @@ Loaded load_named_document() {
     return n < 0 ? Loaded::unreadable : Loaded::too_long;
   }
   show_loaded_document(n);
-  if (n > 0) MarkDocumentSaved();
-  else MarkDocumentNew();
+  if (n > 0)
+    MarkDocumentSaved();
+  else
+    MarkDocumentNew();
   ShowFileName();
   return Loaded::whole;
 }
@@ -149,20 +153,22 @@ int offer_recovery() {
     const std::string elsewhere = RecoveryElsewhere(name);
     const std::string shown =
         fitted(platform::home_relative(elsewhere.substr(0, elsewhere.rfind('/') + 1)));
-    const char* kept[] = {kRecoveryNotOwnLine, there.c_str(), kCopiesKeptLine, shown.c_str(),
-                          kPressEscLine, ""};
+    const char* kept[] = {kRecoveryNotOwnLine, there.c_str(), kCopiesKeptLine,
+                          shown.c_str(),       kPressEscLine, ""};
     const char* nowhere[] = {kRecoveryNotOwnLine, there.c_str(), kPressEscLine, ""};
     PrintBox(elsewhere.empty() ? nowhere : kept);
   }
   const std::string beside = RecoveryName(name);
   for (const std::string& copy : CopiesToOffer()) {
     // A copy in the data directory says where it is; the one beside is the document's own.
-    const std::string place = fitted(platform::home_relative(platform::host_file_name(copy.c_str())));
+    const std::string place =
+        fitted(platform::home_relative(platform::host_file_name(copy.c_str())));
     const char* question_beside[] = {kRecoveryExistsLine, kTakeRecoveryLine, ""};
     const char* question_elsewhere[] = {kRecoveryExistsLine, place.c_str(), kTakeRecoveryLine, ""};
     if (DialogBox(copy == beside ? question_beside : question_elsewhere) != 0) {
       const std::string kept = SetRecoveryAside(copy);
-      const std::string shown = copy == beside ? kept : fitted(platform::home_relative(kept.substr(2)));
+      const std::string shown =
+          copy == beside ? kept : fitted(platform::home_relative(kept.substr(2)));
       const char* lines[] = {kRecoveryKeptLine, shown.c_str(), kPressEscLine, ""};
       PrintBox(lines);
       continue;
@@ -286,8 +292,10 @@ int OpenFile(const char* named) {
       std::memcpy(refused, FileName, sizeof refused);
       std::memcpy(FileName, before, sizeof before);
       ShowFileName();
-      if (loaded == Loaded::unreadable) show_unreadable(refused);
-      else ShowTooManyLines();
+      if (loaded == Loaded::unreadable)
+        show_unreadable(refused);
+      else
+        ShowTooManyLines();
     }
   } else {
     loaded = load_named_document();
@@ -298,14 +306,18 @@ int OpenFile(const char* named) {
       std::memcpy(refused, FileName, sizeof refused);
       FileName[0] = '\0';
       ShowFileName();
-      if (loaded == Loaded::unreadable) show_unreadable(refused);
-      else ShowTooManyLines();
+      if (loaded == Loaded::unreadable)
+        show_unreadable(refused);
+      else
+        ShowTooManyLines();
     }
   }
   const char* name = FileName[0] ? FileName : kFallbackName;
   g_read_only_name = loaded == Loaded::whole && opening == Opening::read_only ? name : "";
-  if (loaded == Loaded::whole) remember_disk(name);
-  else g_on_disk = OnDisk{};
+  if (loaded == Loaded::whole)
+    remember_disk(name);
+  else
+    g_on_disk = OnDisk{};
   HoldDocument();
   if (loaded == Loaded::whole && !offer_recovery()) show_read_changes();
   DisplayLineInfo();
@@ -393,10 +405,10 @@ int LeaveDocument() {
     where = platform::home_relative(where.substr(0, where.rfind('/') + 1));
   where = fitted(where);
   const char* first = read_only ? kReadOnlyLine : kSaveFailedLine;
-  const char* kept[] = {first, name, kTextKeptLine, where.c_str(), kLeaveOrEditLine,
-                        kSaveElsewhereLine, ""};
-  const char* nowhere[] = {first, name, kStillInMemoryLine, kLeaveOrEditLine,
-                           kSaveElsewhereLine, ""};
+  const char* kept[] = {
+      first, name, kTextKeptLine, where.c_str(), kLeaveOrEditLine, kSaveElsewhereLine, ""};
+  const char* nowhere[] = {first, name, kStillInMemoryLine, kLeaveOrEditLine, kSaveElsewhereLine,
+                           ""};
   if (DialogBox(where.empty() ? nowhere : kept) != 0) return 0;
   const char* question[] = {kLeaveUnsavedQuestion, ""};
   if (DialogBox(question) != 0) return 0;

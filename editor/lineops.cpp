@@ -135,8 +135,10 @@ int CursorDown() {
 }
 
 void TraverseDoc(char ch) {
-  if (ch == platform::kScanUp) CursorsUp();
-  else if (ch == platform::kScanDown) CursorDown();
+  if (ch == platform::kScanUp)
+    CursorsUp();
+  else if (ch == platform::kScanDown)
+    CursorDown();
   DisplayLineInfo();
 }
 

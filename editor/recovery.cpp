@@ -66,9 +66,7 @@ std::string slot_copy(int k, const char* document) {
 }
 
 // The session lock beside a copy: ".NAME.sav" -> ".NAME.lck".
-std::string lock_of(const std::string& copy) {
-  return copy.substr(0, copy.size() - 4) + ".lck";
-}
+std::string lock_of(const std::string& copy) { return copy.substr(0, copy.size() - 4) + ".lck"; }
 
 bool avoided(const std::string& copy) {
   const std::string host = platform::host_file_name(copy.c_str());

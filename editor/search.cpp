@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr int kFrameRow = 3;       // screen row of the text frame's top edge
-constexpr int kLabelColumn = 3;    // where the search label starts on it
-constexpr int kLabelCells = 29;    // label (10 cells) and the longest search text (19 bytes)
-constexpr int kMaxSearch = 19;     // bytes of a search or replacement text
+constexpr int kFrameRow = 3;     // screen row of the text frame's top edge
+constexpr int kLabelColumn = 3;  // where the search label starts on it
+constexpr int kLabelCells = 29;  // label (10 cells) and the longest search text (19 bytes)
+constexpr int kMaxSearch = 19;   // bytes of a search or replacement text
 constexpr unsigned char kDoubleLine = 0xCD;
 
 int length(const char* s) { return static_cast<int>(std::strlen(s)); }

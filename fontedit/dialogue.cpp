@@ -10,8 +10,9 @@
 #include <string>
 
 #include "derived.h"
-#include "fontfile.h"
+#include "fontedit_screens.h"
 #include "fontedit_state.h"
+#include "fontfile.h"
 #include "opening.h"
 #include "oruvel/version.h"
 #include "platform/conio.h"
@@ -21,7 +22,6 @@
 #include "platform/program.h"
 #include "platform/sound.h"
 #include "rescue.h"
-#include "fontedit_screens.h"
 #include "testprint.h"
 
 namespace {

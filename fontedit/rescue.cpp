@@ -18,11 +18,11 @@ constexpr const char* kFallbackName = "NONAME.TFN";
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes g_saved;               // what the font's file holds (empty: no font named yet)
-Bytes g_written;             // what the copy last written holds
+Bytes g_saved;                     // what the font's file holds (empty: no font named yet)
+Bytes g_written;                   // what the copy last written holds
 std::vector<std::string> g_paths;  // host paths of the copies this run wrote
 bool g_editing = false;
-std::string g_avoid;        // host path of an earlier run's copy that must stay as it is
+std::string g_avoid;  // host path of an earlier run's copy that must stay as it is
 
 const char* font_name() { return FontFile[0] ? FontFile : kFallbackName; }
 

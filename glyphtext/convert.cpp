@@ -315,8 +315,8 @@ bool unicode_to_document(std::string_view text, const ConvertOptions& options, s
       position.at(offsets[i], &line, &column);
       std::string shown;
       append_utf8(&shown, c);
-      problems->push_back(
-          ConvertProblem{line, column, code_point_name(c) + " (" + shown + ") has no glyph code", c});
+      problems->push_back(ConvertProblem{
+          line, column, code_point_name(c) + " (" + shown + ") has no glyph code", c});
     }
     ++i;
   }

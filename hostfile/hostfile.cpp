@@ -44,7 +44,8 @@ std::deque<std::string> split(const std::string& p) {
   std::size_t from = 0;
   while (from <= p.size()) {
     const std::size_t slash = p.find('/', from);
-    const std::string name = p.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    const std::string name =
+        p.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
     if (!name.empty() && name != ".") names.push_back(name);
     if (slash == std::string::npos) break;
     from = slash + 1;
@@ -164,8 +165,10 @@ bool follow(const std::string& path, bool follow_last, std::string* end) {
       continue;
     }
     if (name == "..") {
-      if (!w.names.empty()) w.names.pop_back();
-      else if (!w.absolute) ++w.ups;
+      if (!w.names.empty())
+        w.names.pop_back();
+      else if (!w.absolute)
+        ++w.ups;
       continue;
     }
     const std::string here = w.with(name);
@@ -284,8 +287,8 @@ off_t copy_bytes(int from, int to) {
     if (n == 0) return at;
     ssize_t done = 0;
     while (done < n) {
-      const ssize_t w = ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n - done),
-                                 at + done);
+      const ssize_t w =
+          ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n - done), at + done);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) return -1;
       done += w;
@@ -448,8 +451,10 @@ int write_in_place(int data, const std::string& target, std::string* left) {
   const bool whole = write_over(bfd, fd);
   ::close(bfd);
   ::close(fd);
-  if (whole) ::unlink(backup.c_str());
-  else *left = backup;
+  if (whole)
+    ::unlink(backup.c_str());
+  else
+    *left = backup;
   errno = e;
   return -1;
 }
@@ -457,11 +462,15 @@ int write_in_place(int data, const std::string& target, std::string* left) {
 }  // namespace
 
 void set_backup_directory(const std::string& dir) {
-  if (dir.empty()) backups().directory = nullptr;
-  else backups().directory = [dir] { return dir; };
+  if (dir.empty())
+    backups().directory = nullptr;
+  else
+    backups().directory = [dir] { return dir; };
 }
 
-void set_backup_directory(std::function<std::string()> find) { backups().directory = std::move(find); }
+void set_backup_directory(std::function<std::string()> find) {
+  backups().directory = std::move(find);
+}
 
 std::string last_backup() { return backups().last; }
 
@@ -474,10 +483,14 @@ std::FILE* fopen_replacement(const std::string& path, Kind kind, const StreamMak
   const bool exists = ::lstat(rep.target.c_str(), &old) == 0;
   if (exists) {
     int refusal = 0;
-    if (private_copy && old.st_uid != ::geteuid()) refusal = EPERM;  // whatever it is
-    else if (S_ISDIR(old.st_mode)) refusal = EISDIR;
-    else if (S_ISLNK(old.st_mode)) refusal = ELOOP;  // never written through
-    else if (!S_ISREG(old.st_mode)) refusal = EINVAL;  // a device or a pipe is no file to replace
+    if (private_copy && old.st_uid != ::geteuid())
+      refusal = EPERM;  // whatever it is
+    else if (S_ISDIR(old.st_mode))
+      refusal = EISDIR;
+    else if (S_ISLNK(old.st_mode))
+      refusal = ELOOP;  // never written through
+    else if (!S_ISREG(old.st_mode))
+      refusal = EINVAL;  // a device or a pipe is no file to replace
     if (refusal != 0) {
       errno = refusal;
       return nullptr;
@@ -596,9 +609,12 @@ int open_regular_file(const char* path, int flags, mode_t create_mode) {
   if (fd < 0) return -1;
   struct stat st;
   int refusal = 0;
-  if (::fstat(fd, &st) != 0) refusal = errno;
-  else if (S_ISDIR(st.st_mode)) refusal = EISDIR;  // no file to read or write as one
-  else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
+  if (::fstat(fd, &st) != 0)
+    refusal = errno;
+  else if (S_ISDIR(st.st_mode))
+    refusal = EISDIR;  // no file to read or write as one
+  else if (!S_ISREG(st.st_mode))
+    refusal = EINVAL;
   if (refusal == 0 && !(flags & O_NONBLOCK)) {
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) refusal = errno;
@@ -632,10 +648,14 @@ int open_private(const std::string& path) {
 
 std::string refusal_words(int error) {
   switch (error) {
-    case EINVAL: return "not a regular file; not replaced";
-    case EISDIR: return "a directory; not replaced";
-    case EPERM: return "a symbolic link that another user could change; not followed";
-    default: return {};
+    case EINVAL:
+      return "not a regular file; not replaced";
+    case EISDIR:
+      return "a directory; not replaced";
+    case EPERM:
+      return "a symbolic link that another user could change; not followed";
+    default:
+      return {};
   }
 }
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "param.h"
 
-#include "param_texts.h"
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "editline.h"
+#include "param_texts.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "popup.h"

@@ -23,7 +23,9 @@ std::string base_name(const std::string& path, const char* fallback) {
 
 }  // namespace
 
-std::string DirectoryPart(const std::string& path) { return path.substr(0, directory_length(path)); }
+std::string DirectoryPart(const std::string& path) {
+  return path.substr(0, directory_length(path));
+}
 
 std::string CopyBesideName(const std::string& name, const char* fallback) {
   return DirectoryPart(name) + "." + base_name(name, fallback) + ".sav";
@@ -32,9 +34,12 @@ std::string CopyBesideName(const std::string& name, const char* fallback) {
 std::string EscapedPath(const std::string& host_path) {
   std::string escaped;
   for (const char c : host_path) {
-    if (c == '%') escaped += "%25";
-    else if (c == '/') escaped += "%2F";
-    else escaped += c;
+    if (c == '%')
+      escaped += "%25";
+    else if (c == '/')
+      escaped += "%2F";
+    else
+      escaped += c;
   }
   constexpr std::size_t kMost = 200;  // the name's other parts stay well within 255 bytes
   constexpr std::size_t kKept = 180;

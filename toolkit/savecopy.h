@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where a program keeps its copy of unsaved work on a file (wordproc's document, fontedit's
 // font): ".NAME.sav" beside the file, hidden from the file lists, else in the user's data
-// directory under the file's whole path; and the visible names a copy the user did not take is set aside under. Both
-// programs name their copies alike, so this is written once, here.
+// directory under the file's whole path; and the visible names a copy the user did not take is set
+// aside under. Both programs name their copies alike, so this is written once, here.
 #pragma once
 
 #include <string>

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // Writes lines up to the first empty one, each centred by its byte length, from row top.
 void write_centred(const unsigned char* const* lines, int top) {
   for (int i = 0; lines[i][0] != 0; ++i) {

@@ -68,8 +68,9 @@ std::string Reason(int error_number) {
 // counting, unlike ftell, works on a pipe too).
 struct FileSink {
   std::FILE* file = nullptr;
-  bool replacement = false;  // a new file to take a path's place whole (hostfile), or a stream given
-  int write_error = 0;       // errno of the first failed write
+  bool replacement =
+      false;            // a new file to take a path's place whole (hostfile), or a stream given
+  int write_error = 0;  // errno of the first failed write
   long long written = 0;
 };
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The console library and the text page: windows, the cursor, output with wrap and scroll,
 // screen rectangles, and the keyboard as getch and kbhit read it.
+#include "core/console.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/console.h"
 #include "core/machine.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
@@ -250,9 +251,15 @@ void gettextinfo(text_info* info) {
 
 void _setcursortype(int cursor_type) {
   switch (cursor_type) {
-    case _NOCURSOR: bios_set_cursor_shape(0x20, 0); break;
-    case _SOLIDCURSOR: bios_set_cursor_shape(0, 15); break;
-    default: bios_set_cursor_shape(13, 14); break;
+    case _NOCURSOR:
+      bios_set_cursor_shape(0x20, 0);
+      break;
+    case _SOLIDCURSOR:
+      bios_set_cursor_shape(0, 15);
+      break;
+    default:
+      bios_set_cursor_shape(13, 14);
+      break;
   }
 }
 

@@ -3,8 +3,6 @@
 // regard to case, drives, a current directory per drive, text-mode streams and find
 // first/next. How paths map to the host is told in core/dosfs.h.
 #include "core/dosfs.h"
-#include "core/host_names.h"
-#include "hostfile/hostfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +19,7 @@
 #include <map>
 #include <optional>
 
+#include "core/host_names.h"
 #include "core/options.h"
 #include "hostfile/hostfile.h"
 #include "platform/dos.h"
@@ -69,9 +68,9 @@ std::vector<std::string> split_names(const char* p) {
 
 // The DOS layer's own state; namespace scope so that it outlives the exit handlers.
 struct DosFsState {
-  int current_drive = kDriveC;                          // 0 = A:
-  std::map<int, std::vector<std::string>> drive_cwd;    // mapped drive -> names below its root
-  std::string start_dir = host_cwd();                   // what relative roots are taken against
+  int current_drive = kDriveC;                        // 0 = A:
+  std::map<int, std::vector<std::string>> drive_cwd;  // mapped drive -> names below its root
+  std::string start_dir = host_cwd();                 // what relative roots are taken against
 };
 DosFsState the_state;
 
@@ -129,8 +128,10 @@ std::vector<std::string> normalise_relative(const std::vector<std::string>& name
   for (const auto& n : names) {
     if (n == ".") continue;
     if (n == "..") {
-      if (!out.empty() && out.back() != "..") out.pop_back();
-      else out.push_back(n);
+      if (!out.empty() && out.back() != "..")
+        out.pop_back();
+      else
+        out.push_back(n);
       continue;
     }
     out.push_back(n);
@@ -218,8 +219,10 @@ ResolvedPath resolve_dos_path(const char* path) {
   for (const auto& n : names) {
     std::string actual = n;
     if (found && n != "..") {
-      if (auto hit = find_name(cur, n)) actual = *hit;
-      else found = false;
+      if (auto hit = find_name(cur, n))
+        actual = *hit;
+      else
+        found = false;
     }
     cur = join_host(cur, actual);
     r.names.push_back(actual);
@@ -271,8 +274,8 @@ void dosfs_reset() {
 
 namespace dos {
 
-using platform::ResolvedPath;
 using platform::resolve_dos_path;
+using platform::ResolvedPath;
 
 // --- Text-mode streams --------------------------------------------------------------------
 
@@ -450,8 +453,9 @@ std::FILE* stream_over(int fd, const OpenMode& m) {
   cookie_io_functions_t io = {text_read, text_write, text_seek, text_close};
   // The append position is the descriptor's business (O_APPEND): the stream only needs
   // to know which ways it may go.
-  const char* access = (m.flags & O_ACCMODE) == O_RDONLY ? "r"
-                       : (m.flags & O_ACCMODE) == O_WRONLY ? "w" : "r+";
+  const char* access = (m.flags & O_ACCMODE) == O_RDONLY   ? "r"
+                       : (m.flags & O_ACCMODE) == O_WRONLY ? "w"
+                                                           : "r+";
   std::FILE* f = ::fopencookie(t, access, io);
   if (!f) {
     const int e = errno;
@@ -678,11 +682,11 @@ namespace dos {
 namespace {
 
 struct FoundEntry {
-  std::string name;         // as the host has it
-  unsigned char attrib = 0; // FA_ bits
-  unsigned ftime = 0;       // DOS packed time
-  unsigned fdate = 0;       // DOS packed date
-  long size = 0;            // bytes; 0 for directories
+  std::string name;          // as the host has it
+  unsigned char attrib = 0;  // FA_ bits
+  unsigned ftime = 0;        // DOS packed time
+  unsigned fdate = 0;        // DOS packed date
+  long size = 0;             // bytes; 0 for directories
 };
 
 // The DOS packed time and date of a host time; DOS dates run from 1980 to 2107, so

@@ -37,15 +37,15 @@ namespace platform {
 
 // A DOS path resolved to the host.
 struct ResolvedPath {
-  bool ok = false;               // false: the drive does not exist (errno is ENODEV)
-  int drive = 2;                 // 0 = A:
-  bool host_drive = true;        // C:, the host file system (else a mapped drive)
-  bool data_dir = false;         // the path is under "\oruvel\"
-  std::string host;              // the host path ("." for C:'s current directory)
+  bool ok = false;         // false: the drive does not exist (errno is ENODEV)
+  int drive = 2;           // 0 = A:
+  bool host_drive = true;  // C:, the host file system (else a mapped drive)
+  bool data_dir = false;   // the path is under "\oruvel\"
+  std::string host;        // the host path ("." for C:'s current directory)
   // For a mapped drive, the names from its root to the path (host spelling), so that chdir
   // can keep them as the drive's current directory.
   std::vector<std::string> names;
-  bool found = false;            // every name of the path exists on the host
+  bool found = false;  // every name of the path exists on the host
 };
 
 ResolvedPath resolve_dos_path(const char* path);

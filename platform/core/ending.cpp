@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "core/backend.h"
 #include "core/machine.h"
@@ -49,11 +49,16 @@ void on_end_signal(int sig) {
 
 const char* signal_words(int sig) {
   switch (sig) {
-    case SIGHUP: return "ended by a hang-up signal (SIGHUP: the terminal or connection closed)";
-    case SIGTERM: return "ended by a terminate signal (SIGTERM)";
-    case SIGQUIT: return "ended by a quit signal (SIGQUIT)";
-    case SIGINT: return "ended by an interrupt signal (SIGINT)";
-    default: return "ended by a signal";
+    case SIGHUP:
+      return "ended by a hang-up signal (SIGHUP: the terminal or connection closed)";
+    case SIGTERM:
+      return "ended by a terminate signal (SIGTERM)";
+    case SIGQUIT:
+      return "ended by a quit signal (SIGQUIT)";
+    case SIGINT:
+      return "ended by an interrupt signal (SIGINT)";
+    default:
+      return "ended by a signal";
   }
 }
 
@@ -109,10 +114,18 @@ void end_unasked(EndCause cause, int signal_number) {
   shutdown_backend();
   const char* why = "";
   switch (cause) {
-    case EndCause::signal: why = signal_words(signal_number); break;
-    case EndCause::terminal_lost: why = "ended: the terminal is gone (its input ended)"; break;
-    case EndCause::display_lost: why = "ended: the connection to the display was lost"; break;
-    case EndCause::window_destroyed: why = "ended: its window was destroyed"; break;
+    case EndCause::signal:
+      why = signal_words(signal_number);
+      break;
+    case EndCause::terminal_lost:
+      why = "ended: the terminal is gone (its input ended)";
+      break;
+    case EndCause::display_lost:
+      why = "ended: the connection to the display was lost";
+      break;
+    case EndCause::window_destroyed:
+      why = "ended: its window was destroyed";
+      break;
   }
   const std::string name = program_name();
   std::fprintf(stderr, "%s: %s\n", name.c_str(), why);

@@ -30,7 +30,8 @@ std::string utf8_as_bytes(std::string_view text) {
     const bool pair = (b == 0xC2 || b == 0xC3) && i + 1 < text.size() &&
                       (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
     if (pair) {
-      out += static_cast<char>(((b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+      out +=
+          static_cast<char>(((b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
       ++i;
     } else {
       out += text[i];

@@ -138,12 +138,24 @@ class Parser {
       }
       char e = body[++i];
       switch (e) {
-        case '\\': *out += '\\'; break;
-        case '"': *out += '"'; break;
-        case 'r': *out += '\r'; break;
-        case 'n': *out += '\n'; break;
-        case 't': *out += '\t'; break;
-        case 'e': *out += '\x1b'; break;
+        case '\\':
+          *out += '\\';
+          break;
+        case '"':
+          *out += '"';
+          break;
+        case 'r':
+          *out += '\r';
+          break;
+        case 'n':
+          *out += '\n';
+          break;
+        case 't':
+          *out += '\t';
+          break;
+        case 'e':
+          *out += '\x1b';
+          break;
         case 'x': {
           int hi = i + 1 < body.size() ? hex_digit(body[i + 1]) : -1;
           int lo = i + 2 < body.size() ? hex_digit(body[i + 2]) : -1;
@@ -214,8 +226,9 @@ class Parser {
     } else if (tok_ == "dump") {
       it.kind = ScriptItem::Kind::dump;
       if (!next_token() || !result_.error.empty() || !good_dump_name(tok_))
-        return fail("dump needs a file name of letters, digits, '.', '_' and '-' ending in "
-                    ".txt, .bin or .png");
+        return fail(
+            "dump needs a file name of letters, digits, '.', '_' and '-' ending in "
+            ".txt, .bin or .png");
       it.name = std::string(tok_);
     } else if (tok_ == "close") {
       it.kind = ScriptItem::Kind::close;

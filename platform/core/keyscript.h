@@ -17,9 +17,9 @@ struct ScriptItem {
   unsigned char byte = 0;  // key: the byte of an ordinary key, or the scan code when extended
   bool extended = false;   // key: arrives as 0 and then the scan code
   int ms = 0;              // wait: milliseconds
-  std::string name;        // dump: the screen file's name inside the dump directory; paste: the text
-  int x = 0, y = 0;        // mouse: pointer position in graphics pixels
-  int buttons = 0;         // mouse: bit 0 left, bit 1 right
+  std::string name;  // dump: the screen file's name inside the dump directory; paste: the text
+  int x = 0, y = 0;  // mouse: pointer position in graphics pixels
+  int buttons = 0;   // mouse: bit 0 left, bit 1 right
   int line = 0, column = 0;  // where the item stands in the script, 1-based
 };
 

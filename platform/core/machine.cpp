@@ -49,7 +49,9 @@ void wait(int timeout_ms, bool want_input) {
   // kept: return at once rather than hang. Nor does anything wait while the rescue runs.
   if (!the_backend || rescuing()) return;
   end_if_pending();
-  const auto input_came = [] { return !the_machine.keyboard.queue.empty() || the_machine.mouse.news; };
+  const auto input_came = [] {
+    return !the_machine.keyboard.queue.empty() || the_machine.mouse.news;
+  };
   if (want_input && timeout_ms < 0 && has_idle_handler() && !input_came()) {
     // A wait for a key without a time limit: after a pause without one, the idle moment.
     the_backend->wait(idle_ms(), true);

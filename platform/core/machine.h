@@ -22,19 +22,19 @@ constexpr int kGraphicsHeight = 480;
 
 // The console library's state. Screen coordinates here are 0-based.
 struct ConsoleState {
-  int win_left = 0;          // window left column, 0-based screen column
-  int win_top = 0;           // window top row, 0-based screen row
-  int win_right = 79;        // window right column, 0-based, inclusive
-  int win_bottom = 24;       // window bottom row, 0-based, inclusive
-  unsigned char attr = 0x07; // current text attribute
+  int win_left = 0;           // window left column, 0-based screen column
+  int win_top = 0;            // window top row, 0-based screen row
+  int win_right = 79;         // window right column, 0-based, inclusive
+  int win_bottom = 24;        // window bottom row, 0-based, inclusive
+  unsigned char attr = 0x07;  // current text attribute
 };
 
 // The video adapter: cursor and character generator.
 struct VideoState {
-  int cursor_x = 0;          // hardware cursor column, 0-based screen column
-  int cursor_y = 0;          // hardware cursor row, 0-based screen row
-  int cursor_start = 13;     // first scan line of the cursor; bit 5 hides it
-  int cursor_end = 14;       // last scan line of the cursor
+  int cursor_x = 0;                    // hardware cursor column, 0-based screen column
+  int cursor_y = 0;                    // hardware cursor row, 0-based screen row
+  int cursor_start = 13;               // first scan line of the cursor; bit 5 hides it
+  int cursor_end = 14;                 // last scan line of the cursor
   unsigned char glyphs[256][16] = {};  // the character generator, 16 scan lines a code
   bool user_glyph[256] = {};           // code shows a glyph loaded by the program
   bool graphics_mode = false;          // the graphics surface is shown, not the text page
@@ -53,11 +53,11 @@ struct GraphicsState {
 
 // The mouse driver.
 struct MouseState {
-  int x = kGraphicsWidth / 2;   // pointer position, graphics pixels
+  int x = kGraphicsWidth / 2;  // pointer position, graphics pixels
   int y = kGraphicsHeight / 2;
-  int buttons = 0;              // bit 0 left, bit 1 right
-  int show_counter = -1;        // the pointer is drawn while this is 0
-  bool news = false;            // moved or clicked since the last read
+  int buttons = 0;        // bit 0 left, bit 1 right
+  int show_counter = -1;  // the pointer is drawn while this is 0
+  bool news = false;      // moved or clicked since the last read
 };
 
 // The keyboard: bytes as getch hands them out (0 then the scan code for extended keys).
@@ -88,7 +88,7 @@ struct Machine {
   KeyboardState keyboard;
   SpeakerState speaker;
   std::uint32_t random_seed = 1;  // the generator's state, as after srand(1)
-  std::string clipboard;  // the run's own clipboard, where the back end has no desktop's
+  std::string clipboard;          // the run's own clipboard, where the back end has no desktop's
 };
 
 // The one machine of the process.

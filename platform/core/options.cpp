@@ -138,11 +138,16 @@ OptionsResult parse_options(int argc, const char* const* argv, const ProgramInfo
       return r;
     }
     if (take_value(arg, "--backend", &v)) {
-      if (v == "sdl") o.backend = BackendKind::sdl;
-      else if (v == "tty") o.backend = BackendKind::tty;
-      else if (v == "headless") o.backend = BackendKind::headless;
-      else if (v == "web") o.backend = BackendKind::web;
-      else return fail("the back end is sdl, tty or headless");
+      if (v == "sdl")
+        o.backend = BackendKind::sdl;
+      else if (v == "tty")
+        o.backend = BackendKind::tty;
+      else if (v == "headless")
+        o.backend = BackendKind::headless;
+      else if (v == "web")
+        o.backend = BackendKind::web;
+      else
+        return fail("the back end is sdl, tty or headless");
     } else if (take_value(arg, "--keys", &v)) {
       if (v.empty()) return fail("needs a file name");
       o.keys_file = v;
@@ -167,10 +172,14 @@ OptionsResult parse_options(int argc, const char* const* argv, const ProgramInfo
         return fail("the printer is file:PATH, pipe:COMMAND, pdf:PATH or png:DIRECTORY");
       o.printer = v;
     } else if (take_value(arg, "--printer-status", &v)) {
-      if (v == "ready") o.printer_status = PrinterStatusForce::ready;
-      else if (v == "paper-out") o.printer_status = PrinterStatusForce::paper_out;
-      else if (v == "error") o.printer_status = PrinterStatusForce::error;
-      else return fail("the printer status is ready, paper-out or error");
+      if (v == "ready")
+        o.printer_status = PrinterStatusForce::ready;
+      else if (v == "paper-out")
+        o.printer_status = PrinterStatusForce::paper_out;
+      else if (v == "error")
+        o.printer_status = PrinterStatusForce::error;
+      else
+        return fail("the printer status is ready, paper-out or error");
     } else if (take_value(arg, "--drive", &v)) {
       if (v.size() < 3 || !std::isalpha(static_cast<unsigned char>(v[0])) || v[1] != ':')
         return fail("a drive is X:PATH");

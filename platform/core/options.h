@@ -16,17 +16,17 @@ enum class PrinterStatusForce { from_sink, ready, paper_out, error };
 
 struct Options {
   BackendKind backend = BackendKind::automatic;
-  std::string keys_file;         // headless key script; empty: no input
-  std::string screen_file;       // final screen, written when the run ends; empty: none
-  std::string dump_dir = ".";    // where "dump NAME" items write
-  std::string speaker_log;       // tone changes "TIME_MS FREQ_HZ"; empty: none
-  std::string clipboard_file;    // headless: the file that is the desktop's clipboard; empty:
-                                 // one kept in memory for the run
+  std::string keys_file;       // headless key script; empty: no input
+  std::string screen_file;     // final screen, written when the run ends; empty: none
+  std::string dump_dir = ".";  // where "dump NAME" items write
+  std::string speaker_log;     // tone changes "TIME_MS FREQ_HZ"; empty: none
+  std::string clipboard_file;  // headless: the file that is the desktop's clipboard; empty:
+                               // one kept in memory for the run
   // Printer sink: pdf:PATH, png:DIR, file:PATH or pipe:COMMAND; empty: a PDF per printout.
   std::string printer;
   PrinterStatusForce printer_status = PrinterStatusForce::from_sink;
   std::vector<std::pair<char, std::string>> drives;  // extra DOS drives: letter (A-Z), host dir
-  std::string data_dir;          // what "\oruvel\" stands for; empty: found from the executable
+  std::string data_dir;  // what "\oruvel\" stands for; empty: found from the executable
   // The document named on the command line (FILE, as given), for a program that takes one;
   // empty: none.
   std::string document;

@@ -187,8 +187,8 @@ void close_sink() {
       the_printer.report.push_back("the printout could not be written: " + error);
     }
     if (Backend* b = backend())
-      b->printout_finished(written, written ? the_printer.printout->destination()
-                                            : the_printer.report.back());
+      b->printout_finished(
+          written, written ? the_printer.printout->destination() : the_printer.report.back());
     the_printer.printout.reset();
   }
   if (the_printer.pipe) {

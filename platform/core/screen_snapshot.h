@@ -29,8 +29,8 @@ struct ScreenSnapshot {
     bool same = graphics_mode == m.video.graphics_mode;
     graphics_mode = m.video.graphics_mode;
     if (graphics_mode) {
-      same = same && pixels == m.graphics.pixels && mouse_x == m.mouse.x &&
-             mouse_y == m.mouse.y && (mouse_counter == 0) == (m.mouse.show_counter == 0);
+      same = same && pixels == m.graphics.pixels && mouse_x == m.mouse.x && mouse_y == m.mouse.y &&
+             (mouse_counter == 0) == (m.mouse.show_counter == 0);
       if (!same) {
         pixels = m.graphics.pixels;
         mouse_x = m.mouse.x;
@@ -41,8 +41,8 @@ struct ScreenSnapshot {
     }
     const VideoState& v = m.video;
     same = same && page == m.page && std::memcmp(glyphs, v.glyphs, sizeof glyphs) == 0 &&
-           cursor_x == v.cursor_x && cursor_y == v.cursor_y &&
-           cursor_start == v.cursor_start && cursor_end == v.cursor_end;
+           cursor_x == v.cursor_x && cursor_y == v.cursor_y && cursor_start == v.cursor_start &&
+           cursor_end == v.cursor_end;
     const bool blink = cursor_phase != phase;
     cursor_phase = phase;
     if (!same) {

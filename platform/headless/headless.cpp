@@ -9,16 +9,18 @@
 #include <limits>
 
 #include "core/ending.h"
-#include "hostfile/hostfile.h"
 #include "core/machine.h"
 #include "core/options.h"
+#include "hostfile/hostfile.h"
 #include "platform/pc_keys.h"
 
 namespace platform {
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptItem> items, std::string screen_file,
                                  std::string dump_dir)
-    : items_(std::move(items)), screen_file_(std::move(screen_file)), dump_dir_(std::move(dump_dir)) {}
+    : items_(std::move(items)),
+      screen_file_(std::move(screen_file)),
+      dump_dir_(std::move(dump_dir)) {}
 
 void HeadlessBackend::wait(int timeout_ms, bool want_input) {
   if (!want_input) {

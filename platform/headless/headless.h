@@ -35,9 +35,9 @@ class HeadlessBackend : public Backend {
 
  private:
   std::vector<ScriptItem> items_;
-  std::size_t next_ = 0;        // the head of the script
-  std::uint64_t now_ms_ = 0;    // the virtual clock
-  std::uint64_t due_ms_ = 0;    // when the head item arrives
+  std::size_t next_ = 0;      // the head of the script
+  std::uint64_t now_ms_ = 0;  // the virtual clock
+  std::uint64_t due_ms_ = 0;  // when the head item arrives
   std::string screen_file_;
   std::string dump_dir_;
 };

@@ -13,13 +13,13 @@
 #include "core/backend.h"
 #include "core/dosfs.h"
 #include "core/ending.h"
-#include "hostfile/hostfile.h"
 #include "core/keyscript.h"
 #include "core/machine.h"
 #include "core/options.h"
 #include "core/printer.h"
 #include "core/speaker.h"
 #include "headless/headless.h"
+#include "hostfile/hostfile.h"
 #include "oruvel/version.h"
 #include "platform/program.h"
 #ifdef ORUVEL_WEB
@@ -113,9 +113,14 @@ int main(int argc, char** argv) {
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (automatic) {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (display) kind = platform::BackendKind::sdl;
-    else if (terminal) kind = platform::BackendKind::tty;
-    else fail("there is neither a display nor a terminal here; use --backend=headless with a key script");
+    if (display)
+      kind = platform::BackendKind::sdl;
+    else if (terminal)
+      kind = platform::BackendKind::tty;
+    else
+      fail(
+          "there is neither a display nor a terminal here; use --backend=headless with a key "
+          "script");
   }
   if (!o.keys_file.empty() && kind != platform::BackendKind::headless)
     fail("--keys is for the headless back end");
@@ -133,7 +138,9 @@ int main(int argc, char** argv) {
 #ifdef ORUVEL_HAVE_SDL
     b = platform::make_sdl_backend(&error);
 #else
-    error = "the sdl back end was not built (SDL2 was missing); use --backend=tty or --backend=headless";
+    error =
+        "the sdl back end was not built (SDL2 was missing); use --backend=tty or "
+        "--backend=headless";
 #endif
     // Chosen by default, a window that cannot open gives way to the terminal, if there is one.
     if (!b && automatic && terminal) {
@@ -146,7 +153,8 @@ int main(int argc, char** argv) {
   if (kind == platform::BackendKind::tty) error = "there is no terminal in the browser";
   if (kind == platform::BackendKind::sdl) error = "there is no window but the page in the browser";
 #else
-  if (kind == platform::BackendKind::web) error = "the web back end runs only in the browser build (./oruvel.sh web)";
+  if (kind == platform::BackendKind::web)
+    error = "the web back end runs only in the browser build (./oruvel.sh web)";
   if (kind == platform::BackendKind::tty) b = platform::make_tty_backend(&error);
 #endif
   if (kind == platform::BackendKind::headless) b = start_headless(o);

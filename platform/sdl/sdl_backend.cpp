@@ -31,8 +31,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kFrameMs = 16;          // at most about 60 frames a second
-constexpr int kCursorBlinkMs = 133;   // half a blink period, near the VGA's 16-frame cycle
+constexpr int kFrameMs = 16;         // at most about 60 frames a second
+constexpr int kCursorBlinkMs = 133;  // half a blink period, near the VGA's 16-frame cycle
 constexpr int kAudioRateHz = 48000;
 constexpr float kToneAmplitude = 0.18f;  // a fraction of full scale: a speaker, not a siren
 constexpr float kRampMs = 3.0f;          // fade in and out, so that tones start without a click
@@ -61,8 +61,10 @@ void audio_callback(void* user, Uint8* stream, int len) {
   const unsigned want = t.freq_hz.load(std::memory_order_relaxed);
   if (want != 0) t.sounding_hz = want;
   for (int i = 0; i < count; ++i) {
-    if (want != 0) t.gain = std::min(1.0f, t.gain + step);
-    else t.gain = std::max(0.0f, t.gain - step);
+    if (want != 0)
+      t.gain = std::min(1.0f, t.gain + step);
+    else
+      t.gain = std::max(0.0f, t.gain - step);
     if (t.gain <= 0.0f || t.sounding_hz == 0) {
       out[i] = 0.0f;
       t.phase = 0.0;
@@ -129,9 +131,7 @@ class SdlBackend : public Backend {
   void set_icon();
   // Opens the audio device for the first tone after a silence; false when there is none.
   bool open_audio();
-  bool cursor_blinks() const {
-    return !shown_.graphics_mode && (shown_.cursor_start & 0x20) == 0;
-  }
+  bool cursor_blinks() const { return !shown_.graphics_mode && (shown_.cursor_start & 0x20) == 0; }
   // Copies the image's columns x0-x1 and rows y0-y1 (exclusive ends) into the window,
   // scaled onto the picture's place pic; returns the window rectangle written.
   SDL_Rect draw_scaled(SDL_Surface* surface, const std::vector<std::uint32_t>& image,
@@ -140,31 +140,31 @@ class SdlBackend : public Backend {
   std::uint64_t clock_ms() const { return SDL_GetTicks64() - start_ms_; }
 
   SDL_Window* window_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;      // 0 = no sound
+  SDL_AudioDeviceID audio_ = 0;  // 0 = no sound
   ToneState tone_;
-  std::uint64_t start_ms_ = 0;       // SDL's ticks when the back end started
-  std::uint64_t check_ms_ = 0;       // when the screen was last compared with the window
-  std::uint64_t pump_ms_ = 0;        // when host events were last taken in
+  std::uint64_t start_ms_ = 0;         // SDL's ticks when the back end started
+  std::uint64_t check_ms_ = 0;         // when the screen was last compared with the window
+  std::uint64_t pump_ms_ = 0;          // when host events were last taken in
   std::uint64_t silent_since_ms_ = 0;  // when the speaker stopped (the device closes later)
-  bool audio_failed_ = false;        // the device could not be opened: no sound this run
-  bool check_owed_ = true;           // the program ran since the last comparison
-  std::uint64_t polls_since_ms_ = 0; // when the program began polling with nothing arriving
-  bool polling_ = false;             // the program is in a run of input polls
-  bool after_input_poll_ = false;    // the last wait was an input poll (the pause may follow)
-  Uint32 mouse_buttons_ = 0;         // SDL's button mask as of the last button event
-  Uint32 pending_release_ = 0;       // buttons let go before the program saw them pressed
-  unsigned delivered_ = 0;           // input delivered so far (wait returns on a change)
-  bool swallow_text_ = false;        // the last key press was taken whole: drop its text
-  ScreenSnapshot shown_;             // what the window shows
-  std::vector<std::uint32_t> argb_;   // render_screen's output, reused
+  bool audio_failed_ = false;          // the device could not be opened: no sound this run
+  bool check_owed_ = true;             // the program ran since the last comparison
+  std::uint64_t polls_since_ms_ = 0;   // when the program began polling with nothing arriving
+  bool polling_ = false;               // the program is in a run of input polls
+  bool after_input_poll_ = false;      // the last wait was an input poll (the pause may follow)
+  Uint32 mouse_buttons_ = 0;           // SDL's button mask as of the last button event
+  Uint32 pending_release_ = 0;         // buttons let go before the program saw them pressed
+  unsigned delivered_ = 0;             // input delivered so far (wait returns on a change)
+  bool swallow_text_ = false;          // the last key press was taken whole: drop its text
+  ScreenSnapshot shown_;               // what the window shows
+  std::vector<std::uint32_t> argb_;    // render_screen's output, reused
   // The picture in both phases of the cursor's blink, rendered once each, so that a blink
   // costs neither a render nor a comparison. The window shows images_[shown_phase_].
   std::vector<std::uint32_t> images_[2];
   bool image_valid_[2] = {false, false};
   int shown_phase_ = 0;
-  std::vector<std::uint32_t> row_;    // one scaled row on its way into the window
+  std::vector<std::uint32_t> row_;  // one scaled row on its way into the window
   int image_w_ = kTextImageWidth, image_h_ = kTextImageHeight;  // of the image shown
-  bool full_redraw_ = true;           // the whole window must be drawn (new size, exposed)
+  bool full_redraw_ = true;  // the whole window must be drawn (new size, exposed)
   bool closed_ = false;
   // SDL's wait cannot watch the end signals' pipe, and a signal does not cut it short: a
   // thread that sleeps on the pipe wakes it with an event of this type.
@@ -208,8 +208,9 @@ bool SdlBackend::open(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    *error = "there is no display to open a window on (is DISPLAY set?); use --backend=tty "
-             "in a terminal, or --backend=headless";
+    *error =
+        "there is no display to open a window on (is DISPLAY set?); use --backend=tty "
+        "in a terminal, or --backend=headless";
     return false;
   }
   start_ms_ = SDL_GetTicks64();
@@ -221,9 +222,8 @@ bool SdlBackend::open(std::string* error) {
       usable.h >= 2 * kGraphicsHeight + 40) {
     scale = 2;
   }
-  window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, kGraphicsWidth * scale,
-                             kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kGraphicsWidth * scale, kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -338,8 +338,10 @@ bool SdlBackend::open_audio() {
 void SdlBackend::tone(unsigned freq_hz) {
   if (freq_hz <= 18) freq_hz = 0;  // below what the PC's timer can sound
   tone_.freq_hz.store(freq_hz, std::memory_order_relaxed);
-  if (freq_hz != 0) open_audio();
-  else silent_since_ms_ = clock_ms();
+  if (freq_hz != 0)
+    open_audio();
+  else
+    silent_since_ms_ = clock_ms();
 }
 
 SDL_Rect SdlBackend::draw_scaled(SDL_Surface* surface, const std::vector<std::uint32_t>& image,
@@ -371,8 +373,8 @@ SDL_Rect SdlBackend::draw_scaled(SDL_Surface* surface, const std::vector<std::ui
     for (int dx = dx0; dx < dx1; ++dx)
       row_[static_cast<std::size_t>(dx - dx0)] = src[dx * w / pic.w];
     SDL_ConvertPixels(out.w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(),
-                      out.w * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                      dst, surface->pitch);
+                      out.w * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, dst,
+                      surface->pitch);
     last_sy = sy;
     last_row = dst;
   }
@@ -432,8 +434,10 @@ void SdlBackend::present_if_changed(bool force) {
   const SDL_Rect written = draw_scaled(surface, images_[phase], pic, x0, y0, x1, y1);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_phase_ = phase;
-  if (full) SDL_UpdateWindowSurface(window_);
-  else SDL_UpdateWindowSurfaceRects(window_, &written, 1);
+  if (full)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, &written, 1);
   full_redraw_ = false;
   // The program draws its own pointer on the graphics screen; the desktop's would be a second.
   SDL_ShowCursor(shown_.graphics_mode ? SDL_DISABLE : SDL_ENABLE);
@@ -551,7 +555,8 @@ void SdlBackend::wait(int timeout_ms, bool want_input) {
   // input may wait. Any other wait (a delay between notes, a loop of short delays) or any
   // input ends the run of polls, so timing stays exact where a program keeps time.
   const bool input_poll = want_input && timeout_ms == 0;
-  const bool poll_pause = after_input_poll_ && !want_input && timeout_ms > 0 && timeout_ms < kPumpMs;
+  const bool poll_pause =
+      after_input_poll_ && !want_input && timeout_ms > 0 && timeout_ms < kPumpMs;
   if (!input_poll && !poll_pause) polling_ = false;
   if ((input_poll || poll_pause) && !polling_) {
     polling_ = true;

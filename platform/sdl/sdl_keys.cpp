@@ -112,9 +112,20 @@ PcKey sdl_key_to_pc(SDL_Keycode sym, Uint16 mod) {
   // character range (modifiers, Print Screen, media keys) mean nothing to the program.
   if ((sym & SDLK_SCANCODE_MASK) != 0) {
     switch (sym) {
-      case SDLK_KP_DIVIDE: case SDLK_KP_MULTIPLY: case SDLK_KP_MINUS: case SDLK_KP_PLUS:
-      case SDLK_KP_0: case SDLK_KP_1: case SDLK_KP_2: case SDLK_KP_3: case SDLK_KP_4:
-      case SDLK_KP_5: case SDLK_KP_6: case SDLK_KP_7: case SDLK_KP_8: case SDLK_KP_9:
+      case SDLK_KP_DIVIDE:
+      case SDLK_KP_MULTIPLY:
+      case SDLK_KP_MINUS:
+      case SDLK_KP_PLUS:
+      case SDLK_KP_0:
+      case SDLK_KP_1:
+      case SDLK_KP_2:
+      case SDLK_KP_3:
+      case SDLK_KP_4:
+      case SDLK_KP_5:
+      case SDLK_KP_6:
+      case SDLK_KP_7:
+      case SDLK_KP_8:
+      case SDLK_KP_9:
       case SDLK_KP_PERIOD:
         return text();
       default:

@@ -25,8 +25,8 @@ PictureRect picture_rect(int out_w, int out_h, int image_w, int image_h) {
   return r;
 }
 
-void window_to_image(const PictureRect& pic, int image_w, int image_h, int window_x,
-                     int window_y, int* x, int* y) {
+void window_to_image(const PictureRect& pic, int image_w, int image_h, int window_x, int window_y,
+                     int* x, int* y) {
   // Floor division, so that the border left of or above the picture maps to column 0 and
   // not to a column that truncation towards zero would make of it.
   auto scale_down = [](int offset, int image_len, int pic_len) {

@@ -18,7 +18,7 @@ PictureRect picture_rect(int out_w, int out_h, int image_w, int image_h);
 
 // The image pixel under window position (window_x, window_y) for the picture pic of an
 // image_w x image_h image, clamped to the image.
-void window_to_image(const PictureRect& pic, int image_w, int image_h, int window_x,
-                     int window_y, int* x, int* y);
+void window_to_image(const PictureRect& pic, int image_w, int image_h, int window_x, int window_y,
+                     int* x, int* y);
 
 }  // namespace platform

@@ -195,7 +195,8 @@ int c_library_width(const std::string& text) {
       ::freelocale(l);
       l = static_cast<locale_t>(0);
     }
-    if (l == static_cast<locale_t>(0)) l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (l == static_cast<locale_t>(0))
+      l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     return l;
   }();
   if (utf8 == static_cast<locale_t>(0)) return points;
@@ -310,8 +311,8 @@ void TtyBackend::measure_widths() {
   std::uint64_t last = start;
   while (reports.size() < samples.size()) {
     const std::uint64_t now = monotonic_ms();
-    const std::uint64_t until =
-        std::min(start + kMeasureMs, reports.empty() ? start + kFirstAnswerMs : last + kNextAnswerMs);
+    const std::uint64_t until = std::min(
+        start + kMeasureMs, reports.empty() ? start + kFirstAnswerMs : last + kNextAnswerMs);
     if (now >= until) break;
     struct pollfd fds[2] = {{g_in, POLLIN, 0}, {end_wake_fd(), POLLIN, 0}};
     const int r = ::poll(fds, 2, static_cast<int>(until - now));
@@ -395,10 +396,10 @@ void TtyBackend::show_too_small() {
   const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
   // Ctrl-C ends the program at once, as an interrupt signal does: not its own way out, so
   // the document is not saved; the rescue keeps what it can.
-  const std::string end =
-      has_rescue_handler() ? "press Ctrl-C to end the program at once, its unsaved work kept in "
-                             "a recovery file."
-                           : "press Ctrl-C to end the program at once, without saving.";
+  const std::string end = has_rescue_handler()
+                              ? "press Ctrl-C to end the program at once, its unsaved work kept in "
+                                "a recovery file."
+                              : "press Ctrl-C to end the program at once, without saving.";
   const auto width = static_cast<std::size_t>(columns_);
   // A size is one word: "80 x 25" never breaks.
   std::vector<std::string> words = words_of("Oruvel needs a terminal of at least");
@@ -408,9 +409,8 @@ void TtyBackend::show_too_small() {
   for (std::string& w : words_of("Enlarge it, or " + end)) words.push_back(std::move(w));
   std::vector<std::string> lines = wrap_words(words, width);
   if (lines.size() > static_cast<std::size_t>(rows_))
-    lines = wrap_words({"Needs", "80 x 25,", "has", size + ":", "enlarge,", "or", "Ctrl-C",
-                        "ends", "now"},
-                       width);
+    lines = wrap_words(
+        {"Needs", "80 x 25,", "has", size + ":", "enlarge,", "or", "Ctrl-C", "ends", "now"}, width);
   if (lines.size() > static_cast<std::size_t>(rows_)) lines.resize(static_cast<std::size_t>(rows_));
   std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
   for (std::size_t y = 0; y < lines.size(); ++y)

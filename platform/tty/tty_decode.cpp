@@ -169,8 +169,8 @@ Sequence parse_csi(std::string_view b, std::size_t i) {
     if (j + 1 >= b.size()) return Sequence{Status::incomplete, 0, false, {}};
     const auto c = static_cast<unsigned char>(b[j + 1]);
     if (c >= 'A' && c <= 'E')
-      return complete(
-          4, key_with(static_cast<PcKeyId>(static_cast<int>(PcKeyId::f1) + (c - 'A')), 0));
+      return complete(4,
+                      key_with(static_cast<PcKeyId>(static_cast<int>(PcKeyId::f1) + (c - 'A')), 0));
     return complete(4);
   }
   int params[2] = {-1, -1};

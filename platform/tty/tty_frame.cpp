@@ -188,9 +188,8 @@ RowLayout lay_out_row(const TermFrame& f, int y, const TermWidths& widths) {
     }
     const int n = std::min<int>(c.span, kTextColumns - x);
     const bool blank = is_blank(c);
-    items.push_back(
-        {x, n, blank ? 1 : widths.of(c.text), blank, n == 1 && plain(c.text), is_frame_piece(c.text),
-         c.attr, &c.text});
+    items.push_back({x, n, blank ? 1 : widths.of(c.text), blank, n == 1 && plain(c.text),
+                     is_frame_piece(c.text), c.attr, &c.text});
     x += n;
   }
   std::vector<int> cols(items.size(), 0);
@@ -437,7 +436,8 @@ void take_position_reports(std::string& input, bool timed_out, std::vector<int>&
 }
 
 TermWidths widths_from_reports(const std::vector<std::string>& samples,
-                               const std::vector<int>& reports, int (*fallback)(const std::string&)) {
+                               const std::vector<int>& reports,
+                               int (*fallback)(const std::string&)) {
   TermWidths w;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     // Written from column 1, the sample ends before the column reported.

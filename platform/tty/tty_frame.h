@@ -76,7 +76,8 @@ void take_position_reports(std::string& input, bool timed_out, std::vector<int>&
 // The widths of samples from the columns the terminal reported for them (reports[i] for
 // samples[i], the 1-based column after it); a sample without a report takes fallback's.
 TermWidths widths_from_reports(const std::vector<std::string>& samples,
-                               const std::vector<int>& reports, int (*fallback)(const std::string&));
+                               const std::vector<int>& reports,
+                               int (*fallback)(const std::string&));
 
 // What the encoder knows of the terminal between frames: -1 where it knows nothing.
 struct TermState {

@@ -25,17 +25,15 @@
 // are the only places the back end reaches into the page.
 
 // Draws rgba (rw x rh, 4 bytes a pixel) at (x, y) into the canvas, whose picture is w x h.
-EM_JS(void, oruvel_js_draw, (const std::uint8_t* rgba, int w, int h, int x, int y, int rw, int rh), {
-  Module.oruvel.draw(HEAPU8.subarray(rgba, rgba + rw * rh * 4), w, h, x, y, rw, rh);
-});
+EM_JS(void, oruvel_js_draw, (const std::uint8_t* rgba, int w, int h, int x, int y, int rw, int rh),
+      { Module.oruvel.draw(HEAPU8.subarray(rgba, rgba + rw * rh * 4), w, h, x, y, rw, rh); });
 
 // Sleeps ms milliseconds (-1: without a limit), or until input arrives when wake_on_input.
 // The program's stack is put aside meanwhile (Asyncify), so the tab runs its events and a
 // waiting program costs nothing. Before a wait for input, changed files go to the browser's
 // storage.
-EM_ASYNC_JS(void, oruvel_js_sleep, (int ms, int wake_on_input), {
-  await Module.oruvel.sleep(ms, wake_on_input != 0);
-});
+EM_ASYNC_JS(void, oruvel_js_sleep, (int ms, int wake_on_input),
+            { await Module.oruvel.sleep(ms, wake_on_input != 0); });
 
 // Wakes a sleep that waits for input (called from the event handlers below).
 EM_JS(void, oruvel_js_wake, (), { Module.oruvel.wake(); });
@@ -47,12 +45,12 @@ EM_JS(void, oruvel_js_tone, (unsigned freq_hz), { Module.oruvel.tone(freq_hz); }
 EM_JS(void, oruvel_js_user_gesture, (), { Module.oruvel.userGesture(); });
 
 // Text for the desktop's clipboard.
-EM_JS(void, oruvel_js_clipboard_put, (const char* utf8), {
-  Module.oruvel.clipboardPut(UTF8ToString(utf8));
-});
+EM_JS(void, oruvel_js_clipboard_put, (const char* utf8),
+      { Module.oruvel.clipboardPut(UTF8ToString(utf8)); });
 
 // A finished printout: offered as a download.
-EM_JS(void, oruvel_js_offer_file, (const char* path), { Module.oruvel.offerFile(UTF8ToString(path)); });
+EM_JS(void, oruvel_js_offer_file, (const char* path),
+      { Module.oruvel.offerFile(UTF8ToString(path)); });
 
 // Something the user must know that the program has no screen for.
 EM_JS(void, oruvel_js_problem, (const char* text), { Module.oruvel.problem(UTF8ToString(text)); });
@@ -104,8 +102,10 @@ class WebBackend : public Backend {
     return true;  // the browser answers later, if at all
   }
   void printout_finished(bool written, const std::string& what) override {
-    if (written) oruvel_js_offer_file(what.c_str());
-    else oruvel_js_problem(what.c_str());
+    if (written)
+      oruvel_js_offer_file(what.c_str());
+    else
+      oruvel_js_problem(what.c_str());
   }
   void show_title(const std::string& utf8) override { oruvel_js_title(utf8.c_str()); }
 
@@ -124,20 +124,20 @@ class WebBackend : public Backend {
   }
 
   double start_ms_;
-  double yield_ms_ = 0;          // page time when the browser last had its turn
-  bool polling_ = false;         // the program's waits since polling_since_ms_ were polls
-  double polling_since_ms_ = 0;  // page time (ms) when the polling began
-  double own_ms_ = 0;            // the program's own time since then, between its waits
-  double polls_ = 0;             // the polls since then
-  double returned_ms_ = 0;       // page time when the last wait returned
+  double yield_ms_ = 0;            // page time when the browser last had its turn
+  bool polling_ = false;           // the program's waits since polling_since_ms_ were polls
+  double polling_since_ms_ = 0;    // page time (ms) when the polling began
+  double own_ms_ = 0;              // the program's own time since then, between its waits
+  double polls_ = 0;               // the polls since then
+  double returned_ms_ = 0;         // page time when the last wait returned
   unsigned polled_delivered_ = 0;  // input delivered when the polling began
-  unsigned delivered_ = 0;      // input delivered so far
-  int held_release_ = -1;       // buttons after a release held back until the press is read
-  ScreenSnapshot shown_;                 // what the page shows
+  unsigned delivered_ = 0;         // input delivered so far
+  int held_release_ = -1;          // buttons after a release held back until the press is read
+  ScreenSnapshot shown_;           // what the page shows
   std::vector<std::uint32_t> images_[2];  // the picture with the cursor off (0) and lit (1)
   bool image_valid_[2] = {false, false};
-  std::vector<std::uint32_t> drawn_;      // the picture in the canvas now
-  std::vector<std::uint8_t> rgba_;        // what goes to the canvas, a rectangle of it
+  std::vector<std::uint32_t> drawn_;  // the picture in the canvas now
+  std::vector<std::uint8_t> rgba_;    // what goes to the canvas, a rectangle of it
   int shown_w_ = 0, shown_h_ = 0;
 };
 
@@ -212,7 +212,8 @@ void WebBackend::mouse(int type, const EmscriptenMouseEvent& e) {
   const int buttons = ((e.buttons & 1) ? 1 : 0) | ((e.buttons & 2) ? 2 : 0);
   // A click quicker than the program's polls: the press stays until it was read, then the
   // release follows (wait below), so that no click is lost.
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP && machine().mouse.news && (machine().mouse.buttons & ~buttons)) {
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP && machine().mouse.news &&
+      (machine().mouse.buttons & ~buttons)) {
     held_release_ = buttons;
     return;
   }
@@ -320,7 +321,8 @@ void WebBackend::wait(int timeout_ms, bool want_input) {
 }  // namespace
 
 std::unique_ptr<Backend> make_web_backend(std::string* error) {
-  const int has_page = EM_ASM_INT({ return Module.oruvel && document.getElementById('screen') ? 1 : 0; });
+  const int has_page =
+      EM_ASM_INT({ return Module.oruvel && document.getElementById('screen') ? 1 : 0; });
   if (!has_page) {
     *error = "the page has no screen to draw on";
     return nullptr;

@@ -131,8 +131,7 @@ WebKey alt_key(const WebKeyEvent& e) {
   if (starts_with(e.code, "Numpad")) return none();
   // A letter or punctuation key by its character in the layout, or by its place where the
   // layout's character is not ASCII.
-  if (const char c = modified_char(e); c != 0 && pc_key_typing(c, &key))
-    return pc(pc_key(key).alt);
+  if (const char c = modified_char(e); c != 0 && pc_key_typing(c, &key)) return pc(pc_key(key).alt);
   return none();
 }
 

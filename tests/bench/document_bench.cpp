@@ -32,7 +32,8 @@ class BigDocument {
     for (int k = 0; k < kLines; ++k) {
       std::string line(kLineBytes, ' ');
       for (int i = 0; i < kLineBytes; ++i)
-        line[static_cast<std::size_t>(i)] = static_cast<char>(i % 3 ? 'a' + (k + i) % 26 : 0x80 + (k + i) % 100);
+        line[static_cast<std::size_t>(i)] =
+            static_cast<char>(i % 3 ? 'a' + (k + i) % 26 : 0x80 + (k + i) % 100);
       if (k) std::fputs("\r\n", f);
       std::fwrite(line.data(), 1, line.size(), f);
     }

@@ -75,7 +75,7 @@ void add_cycle(std::vector<Key>& keys, int cycle) {
   keys.push_back({false, 6});  // Ctrl-F
   ext(kDown, 3);
   ext(kHome);
-  keys.push_back({false, 8});  // a join of two lines, or nothing when they would not fit
+  keys.push_back({false, 8});   // a join of two lines, or nothing when they would not fit
   keys.push_back({false, 13});  // and a split at the cursor
   ext(cycle % 3 == 2 ? kPgUp : kPgDn);
   ext(kDown, 2);
@@ -118,7 +118,8 @@ void BM_EditorKeys(benchmark::State& state) {
     if (!play(M, keys, &tally)) return state.SkipWithError("a key read further keys");
     const std::string broken = testing_support::editor_invariants();
     if (!broken.empty()) return state.SkipWithError(broken.c_str());
-    if (tally.most_lines > kLines) return state.SkipWithError("the document grew past 32,767 lines");
+    if (tally.most_lines > kLines)
+      return state.SkipWithError("the document grew past 32,767 lines");
     state.counters["wraps"] = tally.wraps;
     state.counters["lines_after"] = T.RetTotalLines();
   }

@@ -94,7 +94,8 @@ void BM_TtyBytesPerTamilKey(benchmark::State& state) {
       "\u0B95\u0BCB\u0BAA\u0BCD\u0BAA\u0BC1\u0BB5\u0BBF\u0BB3\u0BC8\u0BAF\u0BBE\u0B9F\u0BCD"
       "\u0B9F\u0BC1\u0B95\u0BC2\u0B9F\u0BC1\u0BAE\u0BC2\u0BA9\u0BCD\u0BB1\u0BC1";
   if (first_text_row(typed.frames.back()) != words + words + words)
-    return state.SkipWithError(("the line typed reads " + first_text_row(typed.frames.back())).c_str());
+    return state.SkipWithError(
+        ("the line typed reads " + first_text_row(typed.frames.back())).c_str());
   const platform::TermWidths widths =
       platform::widths_by(platform::width_samples(), c_library_width);
   std::size_t bytes = 0;
@@ -105,7 +106,8 @@ void BM_TtyBytesPerTamilKey(benchmark::State& state) {
     most = 0;
     platform::encode_frame(nullptr, typed.frames.front(), widths, st);
     for (std::size_t i = 1; i < typed.frames.size(); ++i) {
-      const std::string out = platform::encode_frame(&typed.frames[i - 1], typed.frames[i], widths, st);
+      const std::string out =
+          platform::encode_frame(&typed.frames[i - 1], typed.frames[i], widths, st);
       bytes += out.size();
       most = std::max(most, out.size());
     }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "glyphtext/convert.h"
 #include "glyphtext/glyphtext.h"
-#include "fuzz_support.h"
 
 namespace fuzz {
 

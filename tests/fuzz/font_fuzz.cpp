@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "prnfont.h"
 #include "fuzz_support.h"
+#include "prnfont.h"
 
 namespace {
 

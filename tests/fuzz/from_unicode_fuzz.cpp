@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marked_options.replacement = "?";
   std::string marked;
   std::vector<glyphtext::ConvertProblem> none;
-  fuzz::Check(glyphtext::unicode_to_document(mended, marked_options, &marked, &none) && none.empty());
+  fuzz::Check(glyphtext::unicode_to_document(mended, marked_options, &marked, &none) &&
+              none.empty());
   if (ok) fuzz::Check(marked == doc);
 
   if (ok) {

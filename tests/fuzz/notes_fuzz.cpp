@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "notes.h"
 #include "fuzz_support.h"
+#include "notes.h"
 
 namespace {
 

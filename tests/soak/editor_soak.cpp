@@ -44,7 +44,8 @@ std::string document_literal(const Lines& doc) {
     bool after_hex = false;
     for (char c : doc[n]) {
       const auto b = static_cast<unsigned char>(c);
-      const bool hex_digit = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+      const bool hex_digit =
+          (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
       if (b == '"' || b == '\\') {
         out += '\\';
         out += c;
@@ -114,8 +115,8 @@ Outcome play(const Lines& doc, const std::vector<Key>& keys) {
 
 // A fresh editor on doc, then count keys drawn from the profile (drawn again while one would
 // run into a known finding) and played as they are drawn; the keys played go to keys.
-Outcome generate_and_play(const Lines& doc, std::mt19937& rng, const Profile& profile,
-                          int count, std::vector<Key>& keys) {
+Outcome generate_and_play(const Lines& doc, std::mt19937& rng, const Profile& profile, int count,
+                          std::vector<Key>& keys) {
   MenuBar M = start_editor(doc);
   const std::string at_start = editor_invariants();
   if (!at_start.empty()) return {true, 0, "before any key: " + at_start};
@@ -286,8 +287,8 @@ void soak(const SoakRun& run) {
   Shrinker shrink(doc, keys, o.message);
   shrink.run();
   report += "\n  shrunk to the document " + document_literal(shrink.doc()) + "\n  and the keys " +
-            key_script(shrink.keys(), 0, shrink.keys().size()) + "\n  which give: " +
-            shrink.message();
+            key_script(shrink.keys(), 0, shrink.keys().size()) +
+            "\n  which give: " + shrink.message();
   ADD_FAILURE() << report;
 }
 
@@ -350,9 +351,10 @@ TEST_F(EditorFindings, WrappingA77ByteLine) {
     Lines after;
   };
   const Case cases[] = {
-      {"at the end, breaking at the last space", a70 + " bcdefg", "F7 End \"X\"",
-       {a70, "bcdefgX"}},
-      {"inside, breaking at the cursor", std::string("abc") + d74, "F7 Right Right Right \"X\"",
+      {"at the end, breaking at the last space", a70 + " bcdefg", "F7 End \"X\"", {a70, "bcdefgX"}},
+      {"inside, breaking at the cursor",
+       std::string("abc") + d74,
+       "F7 Right Right Right \"X\"",
        {"abc", std::string("X") + d74}},
   };
   for (const Case& c : cases) {

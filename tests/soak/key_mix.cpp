@@ -11,32 +11,54 @@ namespace soak {
 std::string key_name(const Key& k) {
   if (k.extended) {
     switch (k.code) {
-      case kHome: return "Home";
-      case kUp: return "Up";
-      case kPgUp: return "PgUp";
-      case kLeft: return "Left";
-      case kRight: return "Right";
-      case kEnd: return "End";
-      case kDown: return "Down";
-      case kPgDn: return "PgDn";
-      case kIns: return "Ins";
-      case kDel: return "Del";
-      case kF3: return "F3";
-      case kF4: return "F4";
-      case kF7: return "F7";
-      case kAltF4: return "Alt-F4";
-      case kF11: return "F11";
-      case kF12: return "F12";
-      default: return "Scan-" + std::to_string(k.code);
+      case kHome:
+        return "Home";
+      case kUp:
+        return "Up";
+      case kPgUp:
+        return "PgUp";
+      case kLeft:
+        return "Left";
+      case kRight:
+        return "Right";
+      case kEnd:
+        return "End";
+      case kDown:
+        return "Down";
+      case kPgDn:
+        return "PgDn";
+      case kIns:
+        return "Ins";
+      case kDel:
+        return "Del";
+      case kF3:
+        return "F3";
+      case kF4:
+        return "F4";
+      case kF7:
+        return "F7";
+      case kAltF4:
+        return "Alt-F4";
+      case kF11:
+        return "F11";
+      case kF12:
+        return "F12";
+      default:
+        return "Scan-" + std::to_string(k.code);
     }
   }
   switch (k.code) {
-    case 13: return "Enter";
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    default: break;
+    case 13:
+      return "Enter";
+    case 8:
+      return "Backspace";
+    case 9:
+      return "Tab";
+    default:
+      break;
   }
-  if (k.code >= 1 && k.code <= 26) return std::string("Ctrl-") + static_cast<char>('A' + k.code - 1);
+  if (k.code >= 1 && k.code <= 26)
+    return std::string("Ctrl-") + static_cast<char>('A' + k.code - 1);
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", k.code);
   return hex;
@@ -89,9 +111,12 @@ std::vector<std::string> random_document(std::mt19937& rng, int lines) {
     std::string s;
     for (int i = 0; i < len; ++i) {
       const int r = pick(rng, 100);
-      if (spaces && r < 15) s += ' ';
-      else if (r < 40) s += static_cast<char>(128 + pick(rng, 128));
-      else s += static_cast<char>(33 + pick(rng, 94));
+      if (spaces && r < 15)
+        s += ' ';
+      else if (r < 40)
+        s += static_cast<char>(128 + pick(rng, 128));
+      else
+        s += static_cast<char>(33 + pick(rng, 94));
     }
     doc.push_back(s);
   }
@@ -119,8 +144,8 @@ const char kLetters[] = "abcdefghijklmnopqrstuvwxyzACDEFQRSVWXZIJKLUO';[]";
 const char kSigns[] = "!\"#$%&()*+,-./0123456789:<=>?@\\^_`{|}~";
 // The control keys without a meaning of their own in the editor (not Ctrl-F, Backspace, Tab,
 // Enter, Ctrl-Y or Esc).
-const unsigned char kControls[] = {1, 2, 3, 4, 5, 7, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21,
-                                   22, 23, 24, 26, 28, 29, 30, 31};
+const unsigned char kControls[] = {1,  2,  3,  4,  5,  7,  10, 11, 12, 14, 15, 16, 17,
+                                   18, 19, 20, 21, 22, 23, 24, 26, 28, 29, 30, 31};
 
 Key draw_key(std::mt19937& rng, const Profile& profile) {
   int total = 0;
@@ -131,32 +156,58 @@ Key draw_key(std::mt19937& rng, const Profile& profile) {
   auto plain = [](int byte) { return Key{false, static_cast<unsigned char>(byte)}; };
   auto ext = [](unsigned char scan) { return Key{true, scan}; };
   switch (kind) {
-    case kLetter: return plain(kLetters[pick(rng, sizeof kLetters - 1)]);
-    case kSign: return plain(kSigns[pick(rng, sizeof kSigns - 1)]);
-    case kGlyphByte: return plain(128 + pick(rng, 128));
-    case kSpace: return plain(' ');
-    case kEnterKey: return plain(13);
-    case kBackspaceKey: return plain(8);
-    case kTabKey: return plain(9);
-    case kCtrlF: return plain(6);
-    case kCtrlY: return plain(25);
-    case kUpKey: return ext(kUp);
-    case kDownKey: return ext(kDown);
-    case kLeftKey: return ext(kLeft);
-    case kRightKey: return ext(kRight);
-    case kHomeKey: return ext(kHome);
-    case kEndKey: return ext(kEnd);
-    case kPgUpKey: return ext(kPgUp);
-    case kPgDnKey: return ext(kPgDn);
-    case kInsKey: return ext(kIns);
-    case kDelKey: return ext(kDel);
-    case kF3Key: return ext(kF3);
-    case kF4Key: return ext(kF4);
-    case kAltF4Key: return ext(kAltF4);
-    case kF11Key: return ext(kF11);
-    case kF12Key: return ext(kF12);
-    case kF7Key: return ext(kF7);
-    default: return plain(kControls[pick(rng, sizeof kControls)]);
+    case kLetter:
+      return plain(kLetters[pick(rng, sizeof kLetters - 1)]);
+    case kSign:
+      return plain(kSigns[pick(rng, sizeof kSigns - 1)]);
+    case kGlyphByte:
+      return plain(128 + pick(rng, 128));
+    case kSpace:
+      return plain(' ');
+    case kEnterKey:
+      return plain(13);
+    case kBackspaceKey:
+      return plain(8);
+    case kTabKey:
+      return plain(9);
+    case kCtrlF:
+      return plain(6);
+    case kCtrlY:
+      return plain(25);
+    case kUpKey:
+      return ext(kUp);
+    case kDownKey:
+      return ext(kDown);
+    case kLeftKey:
+      return ext(kLeft);
+    case kRightKey:
+      return ext(kRight);
+    case kHomeKey:
+      return ext(kHome);
+    case kEndKey:
+      return ext(kEnd);
+    case kPgUpKey:
+      return ext(kPgUp);
+    case kPgDnKey:
+      return ext(kPgDn);
+    case kInsKey:
+      return ext(kIns);
+    case kDelKey:
+      return ext(kDel);
+    case kF3Key:
+      return ext(kF3);
+    case kF4Key:
+      return ext(kF4);
+    case kAltF4Key:
+      return ext(kAltF4);
+    case kF11Key:
+      return ext(kF11);
+    case kF12Key:
+      return ext(kF12);
+    case kF7Key:
+      return ext(kF7);
+    default:
+      return plain(kControls[pick(rng, sizeof kControls)]);
   }
 }
 

@@ -19,14 +19,14 @@
 namespace soak {
 
 struct Key {
-  bool extended = false;  // arrives as 0 and then the scan code
+  bool extended = false;   // arrives as 0 and then the scan code
   unsigned char code = 0;  // the byte of an ordinary key, or the scan code
 };
 
 // Scan codes of the extended keys in the mix (PC keyboard).
 constexpr unsigned char kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                        kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF3 = 61, kF4 = 62,
-                        kF7 = 65, kAltF4 = 107, kF11 = 133, kF12 = 134;
+                        kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF3 = 61, kF4 = 62, kF7 = 65,
+                        kAltF4 = 107, kF11 = 133, kF12 = 134;
 
 // The name of a key in key-script syntax; printable bytes are written as quoted text.
 std::string key_name(const Key& k);
@@ -49,9 +49,28 @@ enum Kind {
   kLetter,     // keys that compose Tamil (and type letters in English)
   kSign,       // digits and punctuation, which pass through
   kGlyphByte,  // a glyph code 128-255 typed as a byte
-  kSpace, kEnterKey, kBackspaceKey, kTabKey, kCtrlF, kCtrlY,
-  kUpKey, kDownKey, kLeftKey, kRightKey, kHomeKey, kEndKey, kPgUpKey, kPgDnKey,
-  kInsKey, kDelKey, kF3Key, kF4Key, kAltF4Key, kF11Key, kF12Key, kF7Key,
+  kSpace,
+  kEnterKey,
+  kBackspaceKey,
+  kTabKey,
+  kCtrlF,
+  kCtrlY,
+  kUpKey,
+  kDownKey,
+  kLeftKey,
+  kRightKey,
+  kHomeKey,
+  kEndKey,
+  kPgUpKey,
+  kPgDnKey,
+  kInsKey,
+  kDelKey,
+  kF3Key,
+  kF4Key,
+  kAltF4Key,
+  kF11Key,
+  kF12Key,
+  kF7Key,
   kControl,  // another control key, which the line buffer stores as it is
   kKinds
 };

@@ -195,8 +195,8 @@ class Screen {
             cells_[static_cast<std::size_t>(y_ * kColumns + x)] = " ";
           break;
         case 'n':  // the cursor position request
-          if (params[0] == 6) answers_ += "\x1b[" + std::to_string(y_ + 1) + ";" +
-                                          std::to_string(x_ + 1) + "R";
+          if (params[0] == 6)
+            answers_ += "\x1b[" + std::to_string(y_ + 1) + ";" + std::to_string(x_ + 1) + "R";
           break;
         default:  // colours, the cursor's shape
           break;
@@ -208,7 +208,7 @@ class Screen {
   std::vector<std::string> cells_ = std::vector<std::string>(kColumns * kRows, " ");
   std::string pending_;
   int x_ = 0, y_ = 0;
-  int attach_to_ = -1;        // the cell the text just written went into, -1 after a move
+  int attach_to_ = -1;         // the cell the text just written went into, -1 after a move
   bool after_joiner_ = false;  // the last code point joins the next letter to its cell
   std::string answers_;        // what the terminal answers, still to be sent
 };

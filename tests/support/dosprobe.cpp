@@ -65,9 +65,12 @@ void show_file(const char* path) {
   char line[82];
   while (std::fgets(line, sizeof line, f)) {
     for (const char* p = line; *p; ++p) {
-      if (*p == '\n') cputs("\r\n");
-      else if (*p == '\r') cputs("<CR>");
-      else putch(static_cast<unsigned char>(*p));
+      if (*p == '\n')
+        cputs("\r\n");
+      else if (*p == '\r')
+        cputs("<CR>");
+      else
+        putch(static_cast<unsigned char>(*p));
     }
   }
   std::fclose(f);
@@ -145,20 +148,42 @@ int dos_main() {
       continue;
     }
     switch (c) {
-      case kEsc: return 0;
-      case kCtrlQ: return 3;
-      case kEnter: cputs("\r\n"); break;
-      case kCtrlW: write_file(); break;
-      case kCtrlR: show_file("IN.TXT"); break;
-      case kCtrlD: show_file("D:\\IN.TXT"); break;
-      case kCtrlP: print_all_bytes(); break;
-      case kCtrlB: cprintf("<prn %02X>", bios_printer_status(0)); break;
-      case kCtrlS: play_tones(); break;
-      case kCtrlT: cprintf("<t=%llu>", static_cast<unsigned long long>(clock_ms())); break;
-      case kCtrlG: graphics_click(); break;
+      case kEsc:
+        return 0;
+      case kCtrlQ:
+        return 3;
+      case kEnter:
+        cputs("\r\n");
+        break;
+      case kCtrlW:
+        write_file();
+        break;
+      case kCtrlR:
+        show_file("IN.TXT");
+        break;
+      case kCtrlD:
+        show_file("D:\\IN.TXT");
+        break;
+      case kCtrlP:
+        print_all_bytes();
+        break;
+      case kCtrlB:
+        cprintf("<prn %02X>", bios_printer_status(0));
+        break;
+      case kCtrlS:
+        play_tones();
+        break;
+      case kCtrlT:
+        cprintf("<t=%llu>", static_cast<unsigned long long>(clock_ms()));
+        break;
+      case kCtrlG:
+        graphics_click();
+        break;
       case kCtrlL:
         for (;;) delay(1);
-      default: putch(c); break;
+      default:
+        putch(c);
+        break;
     }
   }
 }

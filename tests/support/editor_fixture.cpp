@@ -7,10 +7,10 @@
 
 #include "core/backend.h"
 #include "core/keyscript.h"
-#include "probes.h"
 #include "core/machine.h"
 #include "editloop.h"
 #include "platform/conio.h"
+#include "probes.h"
 #include "recovery.h"
 #include "screen_grid.h"
 #include "startup.h"
@@ -74,7 +74,8 @@ void type(MenuBar& M, const std::string& keys) {
   auto& q = platform::machine().keyboard.queue;
   for (const auto& item : parsed.items) {
     if (item.kind == platform::ScriptItem::Kind::paste) platform::deliver_paste(item.name);
-    if (item.kind == platform::ScriptItem::Kind::clipboard_paste) platform::deliver_clipboard_paste();
+    if (item.kind == platform::ScriptItem::Kind::clipboard_paste)
+      platform::deliver_clipboard_paste();
     if (item.kind != platform::ScriptItem::Kind::key) continue;
     if (item.extended) q.push_back(0);
     q.push_back(item.byte);
@@ -93,7 +94,8 @@ void type(MenuBar& M, const std::string& keys) {
 
 std::vector<std::string> document_lines() {
   std::vector<std::string> out;
-  for (LineClass* n = DocumentProbe::First(File); n; n = n->GetNext()) out.emplace_back(n->ShowLine());
+  for (LineClass* n = DocumentProbe::First(File); n; n = n->GetNext())
+    out.emplace_back(n->ShowLine());
   return out;
 }
 
@@ -110,17 +112,20 @@ std::string editor_invariants() {
   if (lines.empty()) {
     if (!buffer.empty()) return "empty document but the line buffer holds '" + buffer + "'";
     if (T.RetLineNo() != 1 || T.RetTotalLines() != 1)
-      return "empty document but the counters say line " + std::to_string(T.RetLineNo()) +
-             " of " + std::to_string(T.RetTotalLines());
-    if (wherex() != 1) return "empty document but the cursor is in column " + std::to_string(wherex());
+      return "empty document but the counters say line " + std::to_string(T.RetLineNo()) + " of " +
+             std::to_string(T.RetTotalLines());
+    if (wherex() != 1)
+      return "empty document but the cursor is in column " + std::to_string(wherex());
     for (int r = 1; r <= 19; ++r)
       if (window_row(r) != padded(""))
-        return "empty document but window row " + std::to_string(r) + " shows '" + window_row(r) + "'";
+        return "empty document but window row " + std::to_string(r) + " shows '" + window_row(r) +
+               "'";
     return "";
   }
   const int cur = current_line_number();
   const std::string current = lines[static_cast<std::size_t>(cur - 1)];
-  if (current != buffer) return "current line '" + current + "' but the buffer holds '" + buffer + "'";
+  if (current != buffer)
+    return "current line '" + current + "' but the buffer holds '" + buffer + "'";
   if (T.RetLineNo() != cur)
     return "current line is " + std::to_string(cur) + " but the counter says " +
            std::to_string(T.RetLineNo());
@@ -129,7 +134,8 @@ std::string editor_invariants() {
            std::to_string(T.RetTotalLines());
   const int row = wherey();
   if (row < 1 || row > 19) return "the console cursor is on row " + std::to_string(row);
-  if (wherex() < 1 || wherex() > 78) return "the console cursor is in column " + std::to_string(wherex());
+  if (wherex() < 1 || wherex() > 78)
+    return "the console cursor is in column " + std::to_string(wherex());
   for (int r = 1; r <= 19; ++r) {
     const int n = cur - row + r;
     const std::string want = n >= 1 && n <= static_cast<int>(lines.size())

@@ -15,9 +15,9 @@ namespace testing_support {
 // the first 19 lines shown, as after a file was opened.
 MenuBar start_editor(const std::vector<std::string>& lines);
 
-// Feeds keys (key-script syntax; its paste and Shift-Ins items too) into the keyboard queue and runs the editing loop until
-// every key is consumed, checking editor_invariants() after every key. Fails the test when
-// the script does not parse or an invariant breaks.
+// Feeds keys (key-script syntax; its paste and Shift-Ins items too) into the keyboard queue and
+// runs the editing loop until every key is consumed, checking editor_invariants() after every key.
+// Fails the test when the script does not parse or an invariant breaks.
 void type(MenuBar& M, const std::string& keys);
 
 // The document's lines, first to last.

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,7 +23,8 @@ std::string grid_text(int left, int top, int right, int bottom) {
     if (y != top) out += '\n';
     unsigned char chars[80];
     for (int x = 0; x < 80; ++x)
-      chars[x] = static_cast<unsigned char>(platform::machine().page[static_cast<std::size_t>(y * 80 + x)]);
+      chars[x] = static_cast<unsigned char>(
+          platform::machine().page[static_cast<std::size_t>(y * 80 + x)]);
     platform::CellText cells[80];
     platform::row_cells(chars, platform::machine().video.user_glyph, cells);
     for (int x = left; x <= right; ++x) out += cells[x].utf8;
@@ -37,7 +38,8 @@ std::string grid_attr(int left, int top, int right, int bottom) {
     if (y != top) out += '\n';
     for (int x = left; x <= right; ++x) {
       char hex[3];
-      std::snprintf(hex, sizeof hex, "%02X", platform::machine().page[static_cast<std::size_t>(y * 80 + x)] >> 8);
+      std::snprintf(hex, sizeof hex, "%02X",
+                    platform::machine().page[static_cast<std::size_t>(y * 80 + x)] >> 8);
       out += hex;
     }
   }
@@ -100,7 +102,8 @@ void start_headless(std::string_view script, bool end_allowed) {
   auto parsed = platform::parse_key_script(script);
   ASSERT_EQ(parsed.error, "") << "script: " << script;
   platform::reset_machine();
-  platform::set_backend(std::make_unique<platform::HeadlessBackend>(std::move(parsed.items), "", "."));
+  platform::set_backend(
+      std::make_unique<platform::HeadlessBackend>(std::move(parsed.items), "", "."));
 }
 
 void MachineTest::SetUp() {

@@ -67,6 +67,7 @@ class ScratchDirTest : public MachineTest {
   std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
 
   std::string dir_;
+
  private:
   std::string saved_cwd_;
   platform::Options saved_config_;

@@ -19,8 +19,22 @@
 
 // Text colours (attribute bits 0-3; 0-7 also as backgrounds, bits 4-6).
 enum text_colors {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+  BLACK,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHTGRAY,
+  DARKGRAY,
+  LIGHTBLUE,
+  LIGHTGREEN,
+  LIGHTCYAN,
+  LIGHTRED,
+  LIGHTMAGENTA,
+  YELLOW,
+  WHITE
 };
 // Attribute bit 7: blink on the PC; the programs' adapter setting shows it as a bright
 // background, and so do all back ends.
@@ -28,17 +42,17 @@ constexpr int BLINK = 128;
 
 // The console state record (gettextinfo).
 struct text_info {
-  unsigned char winleft;      // window left column, 1-based screen column
-  unsigned char wintop;       // window top row, 1-based screen row
-  unsigned char winright;     // window right column, 1-based, inclusive
-  unsigned char winbottom;    // window bottom row, 1-based, inclusive
-  unsigned char attribute;    // current text attribute (foreground | background << 4)
-  unsigned char normattr;     // attribute at start-up (light grey on black, 0x07)
-  unsigned char currmode;     // text mode number: 3, 80 x 25 colour
-  unsigned char screenheight; // rows of the screen: 25
-  unsigned char screenwidth;  // columns of the screen: 80
-  unsigned char curx;         // cursor column, 1-based, window-relative
-  unsigned char cury;         // cursor row, 1-based, window-relative
+  unsigned char winleft;       // window left column, 1-based screen column
+  unsigned char wintop;        // window top row, 1-based screen row
+  unsigned char winright;      // window right column, 1-based, inclusive
+  unsigned char winbottom;     // window bottom row, 1-based, inclusive
+  unsigned char attribute;     // current text attribute (foreground | background << 4)
+  unsigned char normattr;      // attribute at start-up (light grey on black, 0x07)
+  unsigned char currmode;      // text mode number: 3, 80 x 25 colour
+  unsigned char screenheight;  // rows of the screen: 25
+  unsigned char screenwidth;   // columns of the screen: 80
+  unsigned char curx;          // cursor column, 1-based, window-relative
+  unsigned char cury;          // cursor row, 1-based, window-relative
 };
 
 // Cursor types for _setcursortype.

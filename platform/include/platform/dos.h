@@ -125,11 +125,11 @@ struct FindState;  // the platform's own search state
 
 // One directory entry found by findfirst/findnext.
 struct ffblk {
-  unsigned char ff_attrib = 0;  // FA_ bits of the entry
-  unsigned ff_ftime = 0;        // DOS time: hours << 11 | minutes << 5 | seconds / 2
-  unsigned ff_fdate = 0;        // DOS date: (year - 1980) << 9 | month << 5 | day
-  long ff_fsize = 0;            // size in bytes
-  char ff_name[256] = {};       // the name as the host has it, zero-terminated
+  unsigned char ff_attrib = 0;          // FA_ bits of the entry
+  unsigned ff_ftime = 0;                // DOS time: hours << 11 | minutes << 5 | seconds / 2
+  unsigned ff_fdate = 0;                // DOS date: (year - 1980) << 9 | month << 5 | day
+  long ff_fsize = 0;                    // size in bytes
+  char ff_name[256] = {};               // the name as the host has it, zero-terminated
   std::shared_ptr<FindState> ff_state;  // where findnext goes on
 };
 

@@ -36,8 +36,8 @@ void restorecrtmode();
 // Back to graphics mode from text mode; the surface is cleared.
 void setgraphmode(int mode);
 int getgraphmode();
-int getmaxx();  // 639
-int getmaxy();  // 479
+int getmaxx();      // 639
+int getmaxy();      // 479
 int getmaxcolor();  // 15
 
 void cleardevice();  // the whole surface to colour 0

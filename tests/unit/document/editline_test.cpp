@@ -16,7 +16,6 @@
 #include "probes.h"
 #include "screen_grid.h"
 
-
 namespace {
 
 using P = EnterLineProbe;
@@ -783,7 +782,10 @@ TEST_F(EditLine, DeletingInAFullLineOnTheBottomRowDoesNotScroll) {
     EnterLine l(77);
     l.NewLine(10, const_cast<char*>(text.c_str()));
     gotoxy(11, 19);
-    if (key == 83) l.DelCurChar(); else l.DelPrevChar();
+    if (key == 83)
+      l.DelCurChar();
+    else
+      l.DelPrevChar();
     EXPECT_EQ(std::strlen(l.RetBufLine()), 76u) << key;
     EXPECT_EQ(char_at(1, 4), 'a') << key;  // the window did not scroll
     EXPECT_EQ(char_at(1, 21), 'r') << key;

@@ -2,8 +2,8 @@
 #include "fileutil.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -13,8 +13,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "ordinary_user.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
-#include "ordinary_user.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ void write_host(const std::string& path, const std::string& bytes) {
 
 std::set<std::string> dir_names(const std::string& dir) {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(e.path().filename().string());
   return names;
 }
 
@@ -261,10 +262,8 @@ TEST_F(FileUtilList, DeleteLineMovesToTheNextLineOrTheNewLastLine) {
     int new_cursor;  // 0: empty
   };
   const Case cases[] = {
-      {{"1", "2", "3"}, 3, {"1", "2"}, 2},
-      {{"1", "2", "3"}, 2, {"1", "3"}, 2},
-      {{"1", "2", "3"}, 1, {"2", "3"}, 1},
-      {{"only"}, 1, {}, 0},
+      {{"1", "2", "3"}, 3, {"1", "2"}, 2}, {{"1", "2", "3"}, 2, {"1", "3"}, 2},
+      {{"1", "2", "3"}, 1, {"2", "3"}, 1}, {{"only"}, 1, {}, 0},
       {{"1", "2"}, 2, {"1"}, 1},
   };
   for (const auto& c : cases) {
@@ -302,8 +301,9 @@ TEST_F(FileUtilList, FindLineNoCountsFromOneAndFindLineFromTheCursor) {
     const char* line;  // FindLine(n), cursor on line 2
   };
   const Case cases[] = {
-      {-5, "1", nullptr}, {0, "1", "2"}, {1, "1", "3"}, {2, "2", nullptr},
-      {3, "3", nullptr},  {4, nullptr, nullptr},        {1000, nullptr, nullptr},
+      {-5, "1", nullptr},       {0, "1", "2"},     {1, "1", "3"},
+      {2, "2", nullptr},        {3, "3", nullptr}, {4, nullptr, nullptr},
+      {1000, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const char* no = d.FindLineNo(c.n);
@@ -347,7 +347,8 @@ TEST_F(FileUtilRead, FilesGiveTheirLines) {
   std::string l10000;
   for (int k = 0; k < 10000; ++k) l10000 += static_cast<char>('A' + k % 26);
   Lines pieces_of_10000;
-  for (std::size_t at = 0; at < l10000.size(); at += 77) pieces_of_10000.push_back(l10000.substr(at, 77));
+  for (std::size_t at = 0; at < l10000.size(); at += 77)
+    pieces_of_10000.push_back(l10000.substr(at, 77));
   struct Case {
     std::string bytes;
     Lines lines;  // the count returned is the number of lines
@@ -375,7 +376,8 @@ TEST_F(FileUtilRead, FilesGiveTheirLines) {
       {"\n\r\n", {"\n", ""}, 0},
       // Glyph codes pass as they are.
       {bytes_range(0x80, 0xBF) + "\r\n" + bytes_range(0xC0, 0xFF),
-       {bytes_range(0x80, 0xBF), bytes_range(0xC0, 0xFF)}, 0},
+       {bytes_range(0x80, 0xBF), bytes_range(0xC0, 0xFF)},
+       0},
       {"\xFF\r\n\xFE", {"\xFF", "\xFE"}, 0},
       // A zero byte would end the string: it is read as a blank, and its line is changed
       // however many zero bytes it holds.
@@ -391,7 +393,8 @@ TEST_F(FileUtilRead, FilesGiveTheirLines) {
       {l77 + l77 + "\r\nX", {l77, l77, "X"}, 1},
       {l77 + "\r", {l77, ""}, 1},
       {std::string(77, 'a') + std::string(77, 'b') + std::string(77, 'c') + l69 + "\r\nZ",
-       {l77, std::string(77, 'b'), std::string(77, 'c'), l69, "Z"}, 1},
+       {l77, std::string(77, 'b'), std::string(77, 'c'), l69, "Z"},
+       1},
       {l10000, pieces_of_10000, 1},
       // Two long lines count twice; a long line with a zero byte and a lone CR, once.
       {l77 + "b\r\n" + l77 + "c", {l77, "b", l77, "c"}, 2},
@@ -480,14 +483,14 @@ TEST_F(FileUtilRead, NoSuchFileIsZeroAndANameThatCannotBeReadIsMinusOne) {
   };
   const Case cases[] = {
       {"missing.txt", 0},
-      {"nodir\\doc", 0},         // ENOENT on the way
-      {"plain.txt\\doc", 0},     // ENOTDIR: a file where a directory would be
-      {"Q:doc", 0},              // a drive that does not exist
-      {"dangling", 0},           // a link to nothing: saving creates what it points to
+      {"nodir\\doc", 0},      // ENOENT on the way
+      {"plain.txt\\doc", 0},  // ENOTDIR: a file where a directory would be
+      {"Q:doc", 0},           // a drive that does not exist
+      {"dangling", 0},        // a link to nothing: saving creates what it points to
       {"", 0},
-      {"adir", -1},              // a directory of that name
-      {"loop1", -1},             // links that never end in a file
-      {"mem", -1},               // opens, then the first read fails
+      {"adir", -1},   // a directory of that name
+      {"loop1", -1},  // links that never end in a file
+      {"mem", -1},    // opens, then the first read fails
   };
   for (const auto& c : cases) {
     Doc d;
@@ -856,7 +859,10 @@ TEST_F(FileUtilScreen, RetrieveEchoesLineBreaksAsTheyAreRead) {
       // Every other byte is echoed as the character of its cell: glyph codes (here in the
       // standard set, code page 437), and a lone LF too, which stays a byte of its line.
       {"\x80\xE0\r\nx", {"\xC3\x87\xCE\xB1", "x"}},
-      {"A\nB\r\nC", {"A\xE2\x97\x99" "B", "C"}},
+      {"A\nB\r\nC",
+       {"A\xE2\x97\x99"
+        "B",
+        "C"}},
   };
   for (const auto& c : cases) {
     clrscr();

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "scroll.h"
+
 #include <gtest/gtest.h>
 
 #include "core/machine.h"
 #include "highlite.h"
 #include "platform/conio.h"
 #include "screen_grid.h"
-#include "scroll.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ TEST(TextInfo, StartsAsConstructedWithPagesOf46) {
     int changed, line_after, total_after, page_after;
   };
   const Case cases[] = {
-      {45, 45, 1, 1, 46, 46, 2},   // line 45 -> 46 opens page 2
-      {44, 44, 1, 0, 45, 45, 1},   // line 44 -> 45 stays on page 1
-      {91, 100, 1, 1, 92, 101, 3}, // page 2 is lines 46-91
-      {46, 46, 0, 1, 46, 46, 2},   // a refresh alone recomputes the page
+      {45, 45, 1, 1, 46, 46, 2},    // line 45 -> 46 opens page 2
+      {44, 44, 1, 0, 45, 45, 1},    // line 44 -> 45 stays on page 1
+      {91, 100, 1, 1, 92, 101, 3},  // page 2 is lines 46-91
+      {46, 46, 0, 1, 46, 46, 2},    // a refresh alone recomputes the page
   };
   for (const auto& c : cases) {
     TextInfo ti(c.line, c.total, 1);
@@ -88,9 +89,9 @@ TEST_F(HighLiteTest, MarksWholeLinesFromBeginToBeforeTheEnd) {
   h.EndBlock(1, 8);
   h.PaintBack(7);
   EXPECT_EQ(window_rows_background(), "1111117771111111111");  // window rows 7, 8 and 9
-  EXPECT_EQ(grid_attr(0, 12, 0, 12), "1E");   // the frame column stays
-  EXPECT_EQ(grid_attr(1, 12, 1, 12), "7E");   // foreground kept
-  EXPECT_EQ(grid_attr(78, 12, 79, 12), "7E1E");  // columns 1-78 only
+  EXPECT_EQ(grid_attr(0, 12, 0, 12), "1E");                    // the frame column stays
+  EXPECT_EQ(grid_attr(1, 12, 1, 12), "7E");                    // foreground kept
+  EXPECT_EQ(grid_attr(78, 12, 79, 12), "7E1E");                // columns 1-78 only
   EXPECT_EQ(testing_support::grid_text(1, 12, 3, 12), "AAA");
   EXPECT_EQ(h.RetBBlock(), 5);
   EXPECT_EQ(h.RetEBlock(), 8);

@@ -15,9 +15,9 @@
 #include "editor_keys.h"
 #include "file_texts.h"
 #include "glyphtext/convert.h"
+#include "lineops.h"
 #include "platform/conio.h"
 #include "platform/program.h"
-#include "lineops.h"
 #include "screen_grid.h"
 #include "tamil.h"
 #include "write.h"
@@ -142,7 +142,8 @@ TEST_F(Clipboard, ALongPasteWrapsByWordsAndKeepsEverySyllableWhole) {
     EXPECT_LT(line.size(), 78u);
     std::string unicode;
     std::vector<glyphtext::ConvertProblem> problems;
-    EXPECT_TRUE(glyphtext::document_to_unicode(line, {}, &unicode, &problems)) << "a split syllable";
+    EXPECT_TRUE(glyphtext::document_to_unicode(line, {}, &unicode, &problems))
+        << "a split syllable";
     back += unicode;
     if (!back.empty() && back.back() != ' ') back += ' ';
   }
@@ -174,7 +175,8 @@ TEST_F(Clipboard, WhatCannotBePastedIsToldInOneBox) {
     const KeyRun run = run_keys("Esc", [&] { PasteText(c.pasted); });
     expect_exact_keys(run);
     ASSERT_EQ(run.at_read.size(), 1u) << c.what << ": one box";
-    EXPECT_TRUE(run.at_read[0].shows(std::string(kNotPastedLine) + std::to_string(c.count))) << c.what;
+    EXPECT_TRUE(run.at_read[0].shows(std::string(kNotPastedLine) + std::to_string(c.count)))
+        << c.what;
     EXPECT_TRUE(run.at_read[0].shows(std::string(kFirstNotPastedLine) + c.first)) << c.what;
     EXPECT_EQ(document_lines(), (Lines{c.after})) << c.what;
     EXPECT_EQ(editor_invariants(), "") << c.what;

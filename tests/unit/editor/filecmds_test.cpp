@@ -36,13 +36,13 @@ namespace {
 using testing_support::document_lines;
 using testing_support::editor_invariants;
 using testing_support::expect_exact_keys;
-using testing_support::read_file;
-using testing_support::write_file;
 using testing_support::KeyRun;
+using testing_support::read_file;
 using testing_support::run_keys;
 using testing_support::ScreenShot;
 using testing_support::start_editor;
 using testing_support::type;
+using testing_support::write_file;
 using Lines = std::vector<std::string>;
 
 const std::string kPtm = "\xF0\xF4\xED";  // what "ptm" types
@@ -59,7 +59,6 @@ std::string joined(const Lines& lines) {  // the document file of these lines
   for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\r\n" : "") + lines[i];
   return s;
 }
-
 
 std::string row_bytes(int x, int y, int n) {  // the screen now
   std::string s;
@@ -78,11 +77,9 @@ std::string padded_name(const std::string& name) {
   return name + std::string(11 - name.size(), ' ');
 }
 
-
 void set_file_name(const std::string& name) {
   std::snprintf(FileName, sizeof FileName, "%s", name.c_str());
 }
-
 
 class Files : public testing_support::ScratchDirTest {};
 
@@ -269,8 +266,8 @@ TEST_F(Files, F9OverAnotherFileAsksFirst) {
     const char* answer;
     bool replaced;
   };
-  for (const Case& c : {Case{"\"n\"", false}, Case{"Esc", false}, Case{"\"A\"", true},
-                        Case{"\"a\"", true}}) {
+  for (const Case& c :
+       {Case{"\"n\"", false}, Case{"Esc", false}, Case{"\"A\"", true}, Case{"\"a\"", true}}) {
     SCOPED_TRACE(c.answer);
     write_file(kPtm, "old");
     write_file(kJt, "other");

@@ -4,10 +4,9 @@
 // when the save fails. Each case runs in a scratch directory; the user's data directory is
 // one of the case's own.
 #include "recovery.h"
-#include "savecopy.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,8 +27,9 @@
 #include "file_texts.h"
 #include "filecmds.h"
 #include "recovery_texts.h"
-#include "screen_grid.h"
+#include "savecopy.h"
 #include "scoped_umask.h"
+#include "screen_grid.h"
 #include "tamil.h"
 
 namespace {
@@ -37,13 +37,13 @@ namespace {
 using testing_support::document_lines;
 using testing_support::editor_invariants;
 using testing_support::expect_exact_keys;
-using testing_support::read_file;
-using testing_support::write_file;
 using testing_support::KeyRun;
+using testing_support::read_file;
 using testing_support::run_keys;
 using testing_support::ScreenShot;
 using testing_support::start_editor;
 using testing_support::type;
+using testing_support::write_file;
 using Lines = std::vector<std::string>;
 
 const std::string kDoc = "\xF0\xF4\xED";  // what "ptm" types: the document's name
@@ -67,8 +67,10 @@ class Recovery : public testing_support::ScratchDirTest {
     ::setenv("XDG_DATA_HOME", path("data").c_str(), 1);
   }
   void TearDown() override {
-    if (saved_xdg_) ::setenv("XDG_DATA_HOME", saved_xdg_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (saved_xdg_)
+      ::setenv("XDG_DATA_HOME", saved_xdg_->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
     ScratchDirTest::TearDown();
   }
   // The copy kept in the user's data directory for the document kDoc in dir (a directory
@@ -351,7 +353,6 @@ TEST_F(Recovery, OpeningSaysHowManyLinesTheReaderChangedAndLeavingDoesNotWriteTh
   EXPECT_EQ(read_file(kDoc), file) << "opened and left unchanged: the file is not rewritten";
 }
 
-
 // --- The recovery file is the user's alone --------------------------------------------------
 
 mode_t mode_of(const std::string& name) {
@@ -451,8 +452,7 @@ TEST_F(Recovery, WhatIsNotTheUsersOwnFileIsNeverWrittenThroughOrReplaced) {
          EXPECT_FALSE(exists("sub/made.txt"));
          EXPECT_EQ(link_of(kRecovery), "sub/made.txt");
        }},
-      {"a directory",
-       [] { ASSERT_EQ(::mkdir(kRecovery.c_str(), 0755), 0); },
+      {"a directory", [] { ASSERT_EQ(::mkdir(kRecovery.c_str(), 0755), 0); },
        [] { EXPECT_EQ(mode_of(kRecovery), S_IFDIR | 0755); }},
       {"a FIFO (and nothing waits for a reader)",
        [] { ASSERT_EQ(::mkfifo(kRecovery.c_str(), 0644), 0); },

@@ -310,7 +310,6 @@ TEST_F(Search, TheStatusRowShowsEachStopsLineAndColumn) {
   }
 }
 
-
 // Matches left as they were because their replacement would not fit are counted, and the
 // count is told in a message box at the end; a replacement that left none shows no box.
 TEST_F(Search, AReplacementSaysHowManyMatchesItLeftForWantOfRoom) {

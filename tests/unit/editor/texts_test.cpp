@@ -27,8 +27,8 @@ struct IndexedText {
   const char* bytes;
 };
 
-#include "tamil_texts_index.inc"
 #include "hex.h"
+#include "tamil_texts_index.inc"
 
 namespace {
 

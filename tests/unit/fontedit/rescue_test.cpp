@@ -3,7 +3,6 @@
 // (with the glyph on the grid) differs from its file, beside the font, else in the user's
 // data directory, refreshed and removed by a pause.
 #include "rescue.h"
-#include "savecopy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "fontedit_state.h"
+#include "savecopy.h"
 #include "screen_grid.h"
 
 namespace {
@@ -54,8 +54,10 @@ class Rescue : public testing_support::ScratchDirTest {
   void TearDown() override {
     RemoveRescue();
     SetEditing(false);
-    if (saved_xdg_) ::setenv("XDG_DATA_HOME", saved_xdg_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (saved_xdg_)
+      ::setenv("XDG_DATA_HOME", saved_xdg_->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
     ScratchDirTest::TearDown();
   }
   std::optional<std::string> saved_xdg_;

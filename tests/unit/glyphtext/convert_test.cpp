@@ -237,7 +237,8 @@ TEST(Convert, MendingMarksEachMalformedByte) {
       {"\xE0\xAEக", "\uFFFD\uFFFDக"},
   };
   // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(hex(glyphtext::mend_utf8(c.text)), hex(c.mended)) << hex(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(hex(glyphtext::mend_utf8(c.text)), hex(c.mended)) << hex(c.text);
 }
 
 }  // namespace

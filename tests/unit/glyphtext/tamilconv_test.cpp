@@ -235,8 +235,8 @@ TEST_F(Tamilconv, AReadOnlyFileAndAFailedWriteLeaveTheOldFileWhole) {
             1);
   EXPECT_EQ(err_, "tamilconv: big.txt: File too large\n");
   EXPECT_EQ(read(dir_ / "big.txt"), "the old file");
-  EXPECT_EQ(names(), (std::vector<std::string>{"big.txt", "readonly.txt", "stderr", "stdin",
-                                               "stdout"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"big.txt", "readonly.txt", "stderr", "stdin", "stdout"}));
 }
 
 // A name with other hard links is written in place: every name gets the new content, and

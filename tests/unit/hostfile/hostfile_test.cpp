@@ -208,8 +208,11 @@ TEST_F(HostFile, OnlyARegularFileTheUserMayWriteIsReplaced) {
     const char* path;
     int error;
   };
-  std::vector<Case> cases = {{"pipe", EINVAL}, {"topipe", EINVAL}, {"folder", EISDIR},
-                             {"/dev/null", EINVAL}, {"missing/x", ENOENT}};
+  std::vector<Case> cases = {{"pipe", EINVAL},
+                             {"topipe", EINVAL},
+                             {"folder", EISDIR},
+                             {"/dev/null", EINVAL},
+                             {"missing/x", ENOENT}};
   if (::geteuid() == 0) {
     ASSERT_EQ(::mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
     cases.push_back({"null", EINVAL});
@@ -217,7 +220,7 @@ TEST_F(HostFile, OnlyARegularFileTheUserMayWriteIsReplaced) {
   for (const Case& c : cases) {
     for (Kind kind : {Kind::user_file, Kind::private_copy}) {
       SCOPED_TRACE(std::string(c.path) + (kind == Kind::private_copy ? " (private)" : ""));
-      if (kind == Kind::private_copy && std::string(c.path) == "topipe") continue;  // a link
+      if (kind == Kind::private_copy && std::string(c.path) == "topipe") continue;     // a link
       if (kind == Kind::private_copy && std::string(c.path) == "/dev/null") continue;  // root's
       const mode_t before = mode_of(c.path);
       errno = 0;
@@ -572,7 +575,8 @@ TEST_F(HostFile, OnlyLinksNoOtherUserCouldHaveChangedAreFollowed) {
       ASSERT_EQ(::lchown(p, 1234, 1234), 0) << p;
     cases.push_back({"another user's link in a sticky directory", "sticky/theirs", false});
     cases.push_back({"another user's link in the user's own directory", "mine/theirs", false});
-    cases.push_back({"another user's link to a directory on the way", "sticky/theirdir/file", false});
+    cases.push_back(
+        {"another user's link to a directory on the way", "sticky/theirdir/file", false});
     cases.push_back({"another user's link to nothing", "sticky/dangling", false});
     // A directory its group may write: a group of others, or the owner's own.
     fs::create_directories("grouped");

@@ -21,20 +21,20 @@
 #include "core/machine.h"
 #include "core/screen_text.h"
 #include "help_texts.h"
+#include "hex.h"
 #include "platform/conio.h"
 #include "platform/sound.h"
 #include "platform/textpage.h"
 #include "popup.h"
 #include "screen_grid.h"
 #include "write.h"
-#include "hex.h"
 
 namespace {
 
-using testing_support::show_tamil_font;
 using testing_support::fill_pattern;
-using testing_support::page_diff;
 using testing_support::Page;
+using testing_support::page_diff;
+using testing_support::show_tamil_font;
 
 using testing_support::grid_attr;
 using testing_support::grid_text;
@@ -84,9 +84,6 @@ Bytes type(std::string_view keys) {
   }
   return line;
 }
-
-
-
 
 // After a menu the status row (row 1) holds the idle text that Selection leaves there: blanks
 // from column 2, then the 26 bytes of kIdleStatusMessage from kIdleStatusColumn, where the

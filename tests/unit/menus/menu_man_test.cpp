@@ -26,8 +26,9 @@
 #include "editor_fixture.h"
 #include "editor_keys.h"
 #include "file_edit_menus.h"
-#include "help.h"
 #include "file_texts.h"
+#include "help.h"
+#include "hex.h"
 #include "menu_texts.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
@@ -38,14 +39,13 @@
 #include "songs.h"
 #include "tutor.h"
 #include "write.h"
-#include "hex.h"
 
 namespace {
 
-using testing_support::show_tamil_font;
 using testing_support::fill_pattern;
-using testing_support::page_diff;
 using testing_support::Page;
+using testing_support::page_diff;
+using testing_support::show_tamil_font;
 
 namespace fs = std::filesystem;
 using testing_support::KeyRun;
@@ -134,8 +134,6 @@ std::vector<unsigned> operator+(std::vector<unsigned> a, const std::vector<unsig
   return a;
 }
 
-
-
 // The page but for row 1, where a menu leaves its idle status text.
 std::string diff_but_status_row(const Page& want, const Page& got) {
   Page w = want;
@@ -143,7 +141,6 @@ std::string diff_but_status_row(const Page& want, const Page& got) {
     w[static_cast<std::size_t>(kTextColumns + x)] = got[static_cast<std::size_t>(kTextColumns + x)];
   return page_diff(w, got);
 }
-
 
 // The codes the keyboard produces: a text made of anything else could not have been typed.
 bool typeable(unsigned char c) {
@@ -221,11 +218,11 @@ struct MessageCase {
 
 TEST(MenuTexts, MessagesAreLinesOfCodesTheKeyboardTypes) {
   const MessageCase cases[] = {
-      {"open", kOpenFileHelp, 2},         {"save", kSaveFileHelp, 3},
-      {"save as", kSaveAsHelp, 2},        {"insert", kInsertFileHelp, 2},
-      {"word", kDeleteWordHelp, 3},       {"line", kDeleteLineHelp, 3},
+      {"open", kOpenFileHelp, 2},          {"save", kSaveFileHelp, 3},
+      {"save as", kSaveAsHelp, 2},         {"insert", kInsertFileHelp, 2},
+      {"word", kDeleteWordHelp, 3},        {"line", kDeleteLineHelp, 3},
       {"block begin", kBlockBeginHelp, 5}, {"block end", kBlockEndHelp, 4},
-      {"copy", kCopyBlockHelp, 4},        {"clear", kClearBlockHelp, 4},
+      {"copy", kCopyBlockHelp, 4},         {"clear", kClearBlockHelp, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -963,7 +960,6 @@ TEST(MenuTexts, TheBadFileNameLineReadsAsWritten) {
   EXPECT_EQ(unicode(kBadFileNameLine), "இந்தப் பெயர் கோப்பின் பெயராக முடியாது");
   for (unsigned char b : bytes_of(kBadFileNameLine)) EXPECT_TRUE(typeable(b)) << hex({b});
 }
-
 
 TEST_F(MenuMan, ShowBadFileNameSaysSoUntilEsc) {
   fill_pattern();

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +9,10 @@
 #include <string>
 
 #include "core/machine.h"
+#include "headless/headless.h"
 #include "platform/bios.h"
 #include "platform/conio.h"
 #include "platform/sound.h"
-#include "headless/headless.h"
 #include "screen_grid.h"
 
 namespace {
@@ -108,7 +107,8 @@ TEST_F(ClockDumpTest, DumpIsWrittenWhenEverythingBeforeItWasConsumed) {
   auto parsed = platform::parse_key_script("\"ab\" dump one.bin \"c\"");
   ASSERT_EQ(parsed.error, "");
   platform::reset_machine();
-  platform::set_backend(std::make_unique<platform::HeadlessBackend>(std::move(parsed.items), "", dir));
+  platform::set_backend(
+      std::make_unique<platform::HeadlessBackend>(std::move(parsed.items), "", dir));
   EXPECT_EQ(getch(), 'a');
   cputs("A");
   EXPECT_EQ(getch(), 'b');
@@ -120,7 +120,9 @@ TEST_F(ClockDumpTest, DumpIsWrittenWhenEverythingBeforeItWasConsumed) {
   ASSERT_TRUE(in.good());
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 4000u);
-  EXPECT_EQ(bytes.substr(0, 4), std::string("A\x07" "B\x07", 4));
+  EXPECT_EQ(bytes.substr(0, 4), std::string("A\x07"
+                                            "B\x07",
+                                            4));
 }
 
 TEST_F(ClockTest, AskingForInputAfterTheLastItemEndsTheRun) {

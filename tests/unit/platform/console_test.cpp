@@ -23,7 +23,8 @@ using ConsoleTest = testing_support::MachineTest;
 
 // Fills the whole screen with a pattern so that a test sees which cells an operation touched.
 void fill_screen(char ch, unsigned char attr) {
-  for (auto& c : platform::machine().page) c = static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | attr << 8);
+  for (auto& c : platform::machine().page)
+    c = static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | attr << 8);
 }
 
 TEST_F(ConsoleTest, PowerOnState) {
@@ -54,7 +55,8 @@ TEST_F(ConsoleTest, WindowMovesCursorHomeAndIgnoresBadCorners) {
   gotoxy(0, 1);
   EXPECT_EQ(wherex(), 11);
   EXPECT_EQ(wherey(), 4);
-  for (auto bad : std::vector<std::vector<int>>{{0, 1, 5, 5}, {1, 1, 81, 5}, {5, 5, 4, 6}, {1, 3, 5, 2}, {1, 1, 5, 26}}) {
+  for (auto bad : std::vector<std::vector<int>>{
+           {0, 1, 5, 5}, {1, 1, 81, 5}, {5, 5, 4, 6}, {1, 3, 5, 2}, {1, 1, 5, 26}}) {
     window(bad[0], bad[1], bad[2], bad[3]);
     text_info ti;
     gettextinfo(&ti);

@@ -102,8 +102,7 @@ TEST_F(DocumentTitle, TheBackEndIsToldEachChangeOnce) {
 }
 
 // Each test in a scratch directory of its own (removed afterwards).
-class Icon : public testing_support::ScratchDirTest {
-};
+class Icon : public testing_support::ScratchDirTest {};
 
 TEST_F(Icon, ReadsThePicturesPixelsAsArgb) {
   const std::vector<std::uint32_t> picture = {0xFF0000AA, 0xFFFFFF55, 0xFF000000,

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // DOS paths, drives, text-mode streams and find first/next over the host file system.
 // Every test works in a fresh temporary directory of its own and leaves nothing behind.
-#include <gtest/gtest.h>
+#include "core/dosfs.h"
+
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,13 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dosfs.h"
 #include "core/host_names.h"
 #include "core/options.h"
-#include "platform/dos.h"
-#include "screen_grid.h"
 #include "ordinary_user.h"
+#include "platform/dos.h"
 #include "scoped_umask.h"
+#include "screen_grid.h"
 
 namespace {
 
@@ -78,13 +79,16 @@ std::string text_reference(const std::string& raw) {
 std::string printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
     else if (c < 32 || c > 126) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out;
 }
@@ -173,13 +177,17 @@ TEST_F(DosFsTest, NewFileTakesTheNameAsWrittenAndIsFoundAgainInAnyCase) {
 }
 
 TEST_F(DosFsTest, BytesAbove127StayAsTheyAreAndHaveNoCase) {
-  const std::string name = "\x80\xA5\xFF" "abc.txt";
+  const std::string name =
+      "\x80\xA5\xFF"
+      "abc.txt";
   std::FILE* f = dos::fopen(name.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fputs("glyphs", f);
   std::fclose(f);
   EXPECT_EQ(host_names(dir_), std::vector<std::string>{name});
-  EXPECT_EQ(read_dos("\x80\xA5\xFF" "ABC.TXT"), "glyphs");  // ASCII letters still fold
+  EXPECT_EQ(read_dos("\x80\xA5\xFF"
+                     "ABC.TXT"),
+            "glyphs");  // ASCII letters still fold
   // 0xE1 and 0xC1 are a letter pair in Latin-1, but to DOS they are two different codes.
   write_host(path("\xE1.txt"), "e1");
   EXPECT_EQ(read_dos("\xC1.txt"), "<null>");
@@ -193,8 +201,9 @@ TEST_F(DosFsTest, EveryDirectoryOfAPathIsMatchedWithoutRegardToCase) {
   for (char c : dir_) upper_abs += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
   upper_abs += "\\DOCS\\LETTERS\\NOTE.TXT";
   const std::string cases[] = {
-      "DOCS\\letters\\note.txt",      "docs/LETTERS/NOTE.TXT",     "c:Docs\\Letters/note.txt",
-      "docs\\.\\letters\\..\\LETTERS\\note.txt", ".\\docs\\\\letters\\note.txt", upper_abs,
+      "DOCS\\letters\\note.txt",      "docs/LETTERS/NOTE.TXT",
+      "c:Docs\\Letters/note.txt",     "docs\\.\\letters\\..\\LETTERS\\note.txt",
+      ".\\docs\\\\letters\\note.txt", upper_abs,
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c);
@@ -326,9 +335,9 @@ TEST_F(DosFsTest, OruvelStandsForTheDataDirectory) {
   platform::mutable_config().data_dir = dir_ + "/data";
   platform::mutable_config().drives = {{'D', dir_ + "/ddrive"}};
   const std::string song = dir_ + "/data/Tunes/Song1.NTS";
-  for (const char* p : {"\\oruvel\\tunes\\song1.nts", "C:\\ORUVEL\\TUNES\\SONG1.NTS",
-                        "/Oruvel/Tunes/Song1.NTS", "c:/oruvel\\tunes/song1.nts",
-                        "\\oruvel\\..\\oruvel\\.\\tunes\\song1.nts"}) {
+  for (const char* p :
+       {"\\oruvel\\tunes\\song1.nts", "C:\\ORUVEL\\TUNES\\SONG1.NTS", "/Oruvel/Tunes/Song1.NTS",
+        "c:/oruvel\\tunes/song1.nts", "\\oruvel\\..\\oruvel\\.\\tunes\\song1.nts"}) {
     SCOPED_TRACE(p);
     EXPECT_EQ(dos::host_path(p), song);
     EXPECT_EQ(read_dos(p), "tune");
@@ -389,7 +398,8 @@ TEST_F(DosFsTest, FindFollowsDosWildcardsAndAttributes) {
       {"nothing*", 0, {}},
       {"*.*", dir, {"B.TXT", "README", "SubDir", "a.txt", "ab.txt", "c.doc", "x.tar.gz"}},
       {"*.*", hid, {".hidden", "B.TXT", "README", "a.txt", "ab.txt", "c.doc", "x.tar.gz"}},
-      {"*.*", dir | hid,
+      {"*.*",
+       dir | hid,
        {".git", ".hidden", "B.TXT", "README", "SubDir", "a.txt", "ab.txt", "c.doc", "x.tar.gz"}},
       {"sub*", dir, {"SubDir"}},
       {"sub*", 0, {}},
@@ -411,13 +421,27 @@ TEST(DosFs, WildcardMatchTable) {
     bool match;
   };
   const Case cases[] = {
-      {"*.*", "README", true},     {"*.*", "a.b.c", true},     {"*.*", ".hidden", true},
-      {"*", "", true},             {"?", "", false},           {"?", "a", true},
-      {"a?c", "abc", true},        {"a?c", "ac", false},       {"a*c", "ac", true},
-      {"a*c", "abxbc", true},      {"a*c", "abcd", false},     {"*.TXT", "x.txt", true},
-      {"*.txt", "x.txt.bak", false}, {"x.*", "x", true},      {"x.*", "xy", false},
-      {"*.", "noext", true},       {"*.", "has.ext", false},   {"*a*b*", "xxaxxbxx", true},
-      {"\xE1*", "\xC1x", false},   {"\xE1*", "\xE1x", true},   {"f??t1.tfn", "FONT1.TFN", true},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*.*", ".hidden", true},
+      {"*", "", true},
+      {"?", "", false},
+      {"?", "a", true},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"a*c", "ac", true},
+      {"a*c", "abxbc", true},
+      {"a*c", "abcd", false},
+      {"*.TXT", "x.txt", true},
+      {"*.txt", "x.txt.bak", false},
+      {"x.*", "x", true},
+      {"x.*", "xy", false},
+      {"*.", "noext", true},
+      {"*.", "has.ext", false},
+      {"*a*b*", "xxaxxbxx", true},
+      {"\xE1*", "\xC1x", false},
+      {"\xE1*", "\xE1x", true},
+      {"f??t1.tfn", "FONT1.TFN", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " vs " + c.name);
@@ -509,7 +533,10 @@ TEST_F(DosFsTest, TextModeDropsOnlyTheCrBeforeALf) {
       {"end\r", "end\r"},
       {"\n\r\n\r", "\n\n\r"},
       {"\r\r\r", "\r\r\r"},
-      {"\x1A" "after", "\x1A" "after"},  // no Ctrl-Z end of file
+      {"\x1A"
+       "after",
+       "\x1A"
+       "after"},  // no Ctrl-Z end of file
       {"\xFF\r\n\x80", "\xFF\n\x80"},
   };
   for (const auto& c : cases) {
@@ -554,13 +581,16 @@ TEST_F(DosFsTest, TextModeReadsCrLfSplitAcrossEveryBufferBoundary) {
   // Buffer 0: the C library's own; 1: unbuffered, one byte a read.
   for (std::size_t buffer : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
                              std::size_t{16}, std::size_t{4095}, std::size_t{4097}}) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4097}, std::size_t{65536}}) {
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{4097}, std::size_t{65536}}) {
       SCOPED_TRACE("buffer " + std::to_string(buffer) + " chunk " + std::to_string(chunk));
       std::FILE* f = dos::fopen("big.txt", "r");
       ASSERT_NE(f, nullptr);
       std::vector<char> stream_buffer(buffer);
-      if (buffer == 1) std::setvbuf(f, nullptr, _IONBF, 0);
-      else if (buffer > 1) std::setvbuf(f, stream_buffer.data(), _IOFBF, buffer);
+      if (buffer == 1)
+        std::setvbuf(f, nullptr, _IONBF, 0);
+      else if (buffer > 1)
+        std::setvbuf(f, stream_buffer.data(), _IOFBF, buffer);
       std::string got;
       std::vector<char> buf(chunk);
       std::size_t n;
@@ -698,10 +728,8 @@ TEST_F(DosFsTest, AReplacementTakesTheOldFilesPlaceWithItsSpellingAndPermissions
     mode_t new_mode;  // of the file after the save
   };
   const Case cases[] = {
-      {0640, 0640}, {0600, 0600}, {0644, 0644},
-      {0755, 0755},  // a bit the user had stays
-      {0666, 0666},
-      {04755, 0755}, {02770, 0770}, {01644, 0644},  // set-id and sticky bits do not
+      {0640, 0640}, {0600, 0600},  {0644, 0644},  {0755, 0755},   // a bit the user had stays
+      {0666, 0666}, {04755, 0755}, {02770, 0770}, {01644, 0644},  // set-id and sticky bits do not
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.old_mode);
@@ -763,18 +791,36 @@ TEST_F(DosFsTest, AReplacementThroughSymbolicLinksReplacesTheFileTheyEndAt) {
     mode_t after;  // ... and after
   };
   const Case cases[] = {
-      {"a relative link into a subdirectory", {{"doc", "sub/target.txt"}}, "DOC", "sub/target.txt", 0640, 0640},
+      {"a relative link into a subdirectory",
+       {{"doc", "sub/target.txt"}},
+       "DOC",
+       "sub/target.txt",
+       0640,
+       0640},
       {"a chain of links, one relative to its own directory",
-       {{"a", "b"}, {"b", "sub/c"}, {"sub/c", "../real.txt"}}, "a", "real.txt", 0600, 0600},
+       {{"a", "b"}, {"b", "sub/c"}, {"sub/c", "../real.txt"}},
+       "a",
+       "real.txt",
+       0600,
+       0600},
       {"an absolute link", {{"abs", dir_ + "/sub/abs.txt"}}, "abs", "sub/abs.txt", 0664, 0664},
-      {"a link that points to nothing: its file is made", {{"dangling", "sub/new.txt"}}, "dangling",
-       "sub/new.txt", 0, 0644},
-      {"a link in a linked directory", {{"linkdir", "sub"}, {"sub/inner", "deep.txt"}}, "linkdir\\inner",
-       "sub/deep.txt", 0640, 0640},
+      {"a link that points to nothing: its file is made",
+       {{"dangling", "sub/new.txt"}},
+       "dangling",
+       "sub/new.txt",
+       0,
+       0644},
+      {"a link in a linked directory",
+       {{"linkdir", "sub"}, {"sub/inner", "deep.txt"}},
+       "linkdir\\inner",
+       "sub/deep.txt",
+       0640,
+       0640},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& [name, target] : c.links) ASSERT_EQ(::symlink(target.c_str(), path(name).c_str()), 0) << name;
+    for (const auto& [name, target] : c.links)
+      ASSERT_EQ(::symlink(target.c_str(), path(name).c_str()), 0) << name;
     if (c.mode) {
       write_host(path(c.file), "old");
       ASSERT_EQ(::chmod(path(c.file).c_str(), c.mode), 0);
@@ -789,7 +835,8 @@ TEST_F(DosFsTest, AReplacementThroughSymbolicLinksReplacesTheFileTheyEndAt) {
     auto sub_after = host_names(path("sub"));
     auto top_after = host_names(dir_);
     if (!c.mode) {
-      const auto made = std::find(sub_after.begin(), sub_after.end(), fs::path(c.file).filename().string());
+      const auto made =
+          std::find(sub_after.begin(), sub_after.end(), fs::path(c.file).filename().string());
       ASSERT_NE(made, sub_after.end());
       sub_after.erase(made);
     }
@@ -899,7 +946,8 @@ TEST_F(DosFsTest, AFileTheUserMayNotWriteIsNotReplaced) {
   EXPECT_EQ(read_host(path("sub/target.orv")), "kept too");
   EXPECT_EQ(read_host(path("open.orv")), "new");
   EXPECT_EQ(mode_of(path("readonly.orv")), S_IFREG | 0444);
-  EXPECT_EQ(host_names(dir_), (std::vector<std::string>{"link.orv", "open.orv", "readonly.orv", "sub"}));
+  EXPECT_EQ(host_names(dir_),
+            (std::vector<std::string>{"link.orv", "open.orv", "readonly.orv", "sub"}));
   EXPECT_EQ(host_names(path("sub")), std::vector<std::string>{"target.orv"});
 }
 
@@ -1023,7 +1071,8 @@ TEST_F(DosFsTest, OwnerAndGroupAreKeptWhereTheHostAllows) {
   ASSERT_EQ(::chmod(path("mine.orv").c_str(), 0664), 0);
   ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
   std::string why;
-  const int failed_check = as_ordinary_user([] { return save_whole("mine.orv", "new") == 0 ? 0 : 1; }, &why);
+  const int failed_check =
+      as_ordinary_user([] { return save_whole("mine.orv", "new") == 0 ? 0 : 1; }, &why);
   if (failed_check == 255) GTEST_SKIP() << why;
   EXPECT_EQ(failed_check, 0);
   ASSERT_EQ(::stat(path("mine.orv").c_str(), &st), 0);

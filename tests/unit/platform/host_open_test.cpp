@@ -2,8 +2,8 @@
 // dos::fopen opens regular files only and never waits: a FIFO as a document held open() until
 // a writer came (deaf to every signal), and a link to /dev/zero read until memory ran out.
 // Each open runs in a child with an alarm, so that a hang fails the test instead of the suite.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,14 +66,24 @@ TEST_F(HostOpenTest, OnlyARegularFileOpensAndNothingWaits) {
     std::string outcome;
   };
   const Case cases[] = {
-      {"LETTER.TXT", "r", opened},  {"letter.txt", "rb", opened}, {"Letter.txt", "r+", opened},
-      {"letter.txt", "a", opened},  {"letter.txt", "ab", opened},
-      {"pipe", "r", not_a_file},    {"pipe", "rb", not_a_file},   {"pipe", "r+", not_a_file},
+      {"LETTER.TXT", "r", opened},
+      {"letter.txt", "rb", opened},
+      {"Letter.txt", "r+", opened},
+      {"letter.txt", "a", opened},
+      {"letter.txt", "ab", opened},
+      {"pipe", "r", not_a_file},
+      {"pipe", "rb", not_a_file},
+      {"pipe", "r+", not_a_file},
       {"pipe", "w+", not_a_file},
       // Nobody reads the FIFO: opening it to write is refused by the host at once.
-      {"pipe", "wb", std::strerror(ENXIO)}, {"pipe", "a", std::strerror(ENXIO)},
-      {"zero", "rb", not_a_file},   {"ZERO", "r", not_a_file},    {"null", "rb", not_a_file},
-      {"null", "wb", not_a_file},   {"folder", "r", directory},   {"folder", "rb", directory},
+      {"pipe", "wb", std::strerror(ENXIO)},
+      {"pipe", "a", std::strerror(ENXIO)},
+      {"zero", "rb", not_a_file},
+      {"ZERO", "r", not_a_file},
+      {"null", "rb", not_a_file},
+      {"null", "wb", not_a_file},
+      {"folder", "r", directory},
+      {"folder", "rb", directory},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.mode);

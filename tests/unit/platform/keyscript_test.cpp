@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "core/keyscript.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/keyscript.h"
 #include "core/machine.h"
 #include "platform/conio.h"
 #include "platform/program.h"
@@ -64,12 +65,14 @@ TEST(KeyScript, EveryItemGivesItsKeys) {
       {"F1 F10 F11 F12", "0:3B 0:44 0:85 0:86"},
       {"Home End PgUp PgDn Ins Del", "0:47 0:4F 0:49 0:51 0:52 0:53"},
       {"Up Down Left Right", "0:48 0:50 0:4B 0:4D"},
-      {"Alt-Q Alt-P Alt-A Alt-L Alt-Z Alt-M Alt-N Alt-F", "0:10 0:19 0:1E 0:26 0:2C 0:32 0:31 0:21"},
+      {"Alt-Q Alt-P Alt-A Alt-L Alt-Z Alt-M Alt-N Alt-F",
+       "0:10 0:19 0:1E 0:26 0:2C 0:32 0:31 0:21"},
       {"Alt-F4 Alt-F5 Alt-F6", "0:6B 0:6C 0:6D"},
       {"Scan-0 Scan-255 0x00 0x7f", "0:00 0:FF 00 7F"},
       {"wait 250 dump first.txt mouse 639 479 3", "w250 d:first.txt m639,479,3"},
       {"\"ab\" close Enter close", "61 62 close 0D close"},
-      {"Ctrl-Ins Shift-Ins paste \"a\\tb\" paste \"\xE0\xAE\x95\"", "0:92 shift-ins p:a\tb p:\xE0\xAE\x95"},
+      {"Ctrl-Ins Shift-Ins paste \"a\\tb\" paste \"\xE0\xAE\x95\"",
+       "0:92 shift-ins p:a\tb p:\xE0\xAE\x95"},
       {"# a comment line\n  \"x\" # trailing\n\tEnter\r\n", "78 0D"},
       {"", ""},
   };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "core/options.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/options.h"
 #include "screen_grid.h"
 
 namespace {
@@ -279,8 +280,8 @@ TEST_F(OptionsDocument, TheDocumentsDirectoryIsEnteredAndItsNameKept) {
       {path("letters/LETTER.TXT"), "", path("letters"), "LETTER.TXT"},
       {"plain.txt", "", start, "plain.txt"},
       {"nowhere/LETTER.TXT",
-       "nowhere/LETTER.TXT: cannot enter its directory nowhere: No such file or directory",
-       start, ""},
+       "nowhere/LETTER.TXT: cannot enter its directory nowhere: No such file or directory", start,
+       ""},
       {"plain.txt/LETTER",
        "plain.txt/LETTER: cannot enter its directory plain.txt: Not a directory", start, ""},
       {"letters", "letters is a directory, not a document", start, ""},
@@ -297,7 +298,6 @@ TEST_F(OptionsDocument, TheDocumentsDirectoryIsEnteredAndItsNameKept) {
   ASSERT_EQ(::chdir(start.c_str()), 0);
 }
 
-
 TEST_F(OptionsDrive, ADriveIsAnExistingDirectory) {
   ASSERT_EQ(::mkdir(path("ddrive").c_str(), 0755), 0);
   std::ofstream(path("plain.txt")) << "x";
@@ -312,10 +312,12 @@ TEST_F(OptionsDrive, ADriveIsAnExistingDirectory) {
       {"--drive=D:ddrive", ""},  // relative to where the program starts
       {"--drive=D:todir", ""},   // a link to a directory
       {"--drive=D:.", ""},
-      {"--drive=D:/nonexistent", "option '--drive=D:/nonexistent': /nonexistent: No such file or directory"},
+      {"--drive=D:/nonexistent",
+       "option '--drive=D:/nonexistent': /nonexistent: No such file or directory"},
       {"--drive=D:missing", "option '--drive=D:missing': missing: No such file or directory"},
       {"--drive=E:plain.txt", "option '--drive=E:plain.txt': plain.txt is not a directory"},
-      {"--drive=E:plain.txt/sub", "option '--drive=E:plain.txt/sub': plain.txt/sub: Not a directory"},
+      {"--drive=E:plain.txt/sub",
+       "option '--drive=E:plain.txt/sub': plain.txt/sub: Not a directory"},
       {"--drive=F:dangling", "option '--drive=F:dangling': dangling: No such file or directory"},
   };
   for (const auto& c : cases) {

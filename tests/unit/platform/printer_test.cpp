@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The printer stream, its file: and pipe: sinks, and the BIOS printer status. Every test
 // works in a fresh temporary directory of its own and leaves nothing behind.
+#include "core/printer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "core/options.h"
-#include "core/printer.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "screen_grid.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "screen_grid.h"
 #include "hex.h"
+#include "screen_grid.h"
 
 namespace {
 

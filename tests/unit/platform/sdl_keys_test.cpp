@@ -15,12 +15,18 @@ using Kind = PcKey::Kind;
 
 const char* kind_name(Kind k) {
   switch (k) {
-    case Kind::none: return "none";
-    case Kind::byte: return "byte";
-    case Kind::extended: return "extended";
-    case Kind::text: return "text";
-    case Kind::fullscreen: return "fullscreen";
-    case Kind::paste: return "paste";
+    case Kind::none:
+      return "none";
+    case Kind::byte:
+      return "byte";
+    case Kind::extended:
+      return "extended";
+    case Kind::text:
+      return "text";
+    case Kind::fullscreen:
+      return "fullscreen";
+    case Kind::paste:
+      return "paste";
   }
   return "?";
 }
@@ -34,8 +40,8 @@ struct KeyCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const KeyCase& c) {
-  return os << c.what << " (sym " << c.sym << ", mod 0x" << std::hex << c.mod << std::dec
-            << ") -> " << kind_name(c.kind) << " " << c.code;
+  return os << c.what << " (sym " << c.sym << ", mod 0x" << std::hex << c.mod << std::dec << ") -> "
+            << kind_name(c.kind) << " " << c.code;
 }
 
 constexpr Uint16 S = KMOD_LSHIFT;

@@ -14,9 +14,9 @@ using platform::PictureRect;
 using platform::window_to_image;
 
 struct RectCase {
-  int out_w, out_h;        // the window
-  int image_w, image_h;    // 640 x 400 text, 640 x 480 graphics
-  int x, y, w, h;          // where the picture goes
+  int out_w, out_h;      // the window
+  int image_w, image_h;  // 640 x 400 text, 640 x 480 graphics
+  int x, y, w, h;        // where the picture goes
 };
 
 std::ostream& operator<<(std::ostream& os, const RectCase& c) {

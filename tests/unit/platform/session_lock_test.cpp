@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Session locks: who holds a document, told by the host's lock and not by what a file says.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,7 +41,8 @@ class OtherSession {
     if (pid_ == 0) {
       platform::LockHolder ignored;
       const char got =
-          platform::take_lock(name, "/the/document", &ignored) == platform::LockState::taken ? 'y' : 'n';
+          platform::take_lock(name, "/the/document", &ignored) == platform::LockState::taken ? 'y'
+                                                                                             : 'n';
       (void)!::write(ready[1], &got, 1);
       char c;
       (void)!::read(end[0], &c, 1);
@@ -197,16 +198,15 @@ TEST_F(SessionLock, WhatIsNoLockFileOfTheUsersOwnIsNeverTakenOrFollowed) {
   // Another user's lock file that nobody holds: not ours to take over or remove. (Only root
   // can give a file away; the check runs as an ordinary user, whose permissions count.)
   if (::geteuid() == 0) {
-    {
-      std::ofstream(path("DOC.lck")) << "oruvel session lock\npid 99\n";
-    }
+    { std::ofstream(path("DOC.lck")) << "oruvel session lock\npid 99\n"; }
     ASSERT_EQ(::chmod(path("DOC.lck").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
     std::string why;
     const int result = testing_support::as_ordinary_user(
         [] {
           platform::LockHolder w;
-          if (platform::take_lock("DOC.lck", "/mine", &w) != platform::LockState::unavailable) return 1;
+          if (platform::take_lock("DOC.lck", "/mine", &w) != platform::LockState::unavailable)
+            return 1;
           return platform::lock_is_held("DOC.lck", nullptr) ? 2 : 0;
         },
         &why);

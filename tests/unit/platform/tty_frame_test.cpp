@@ -68,10 +68,14 @@ const Widths kAllWidths[] = {Widths::c_library, Widths::marks_none, Widths::clus
                              Widths::cluster_one};
 const char* name(Widths w) {
   switch (w) {
-    case Widths::c_library: return "C library widths";
-    case Widths::marks_none: return "signs take no column";
-    case Widths::cluster_two: return "clusters of one or two columns";
-    case Widths::cluster_one: return "clusters of one column";
+    case Widths::c_library:
+      return "C library widths";
+    case Widths::marks_none:
+      return "signs take no column";
+    case Widths::cluster_two:
+      return "clusters of one or two columns";
+    case Widths::cluster_one:
+      return "clusters of one column";
   }
   return "";
 }
@@ -408,8 +412,8 @@ void expect_same(const Terminal& a, const Terminal& b, const std::string& what) 
       const auto& p = a.at(x, y);
       const auto& q = b.at(x, y);
       ASSERT_TRUE(p.text == q.text && p.fg == q.fg && p.bg == q.bg)
-          << what << " at " << x << "," << y << ": " << a.row_text(y) << "\n  drawn afresh: "
-          << b.row_text(y);
+          << what << " at " << x << "," << y << ": " << a.row_text(y)
+          << "\n  drawn afresh: " << b.row_text(y);
     }
   if (a.cursor_visible()) {
     EXPECT_EQ(a.x(), b.x()) << what;
@@ -492,7 +496,8 @@ TEST(TtyFrame, SmallChangesInFewBytes) {
 // A blank screen costs one erase a row, not 2000 spaces.
 TEST(TtyFrame, BlankScreenErasesRows) {
   TermState st;
-  const std::string out = encode_frame(nullptr, frame(blank_page()), measure(Widths::c_library), st);
+  const std::string out =
+      encode_frame(nullptr, frame(blank_page()), measure(Widths::c_library), st);
   EXPECT_LT(out.size(), 25u * 12u) << show(out);
 }
 
@@ -515,8 +520,8 @@ TEST(TtyFrame, WidthsMeasuredThroughPositionReports) {
   for (Widths w : kAllWidths) {
     const TermWidths widths = measure(w);
     for (const Case& c : cases) {
-      const int want = w == Widths::c_library    ? c.c_library
-                       : w == Widths::marks_none ? c.marks_none
+      const int want = w == Widths::c_library     ? c.c_library
+                       : w == Widths::marks_none  ? c.marks_none
                        : w == Widths::cluster_two ? c.cluster_two
                                                   : c.cluster_one;
       EXPECT_EQ(widths.of(c.text), want) << name(w) << ": " << c.text;
@@ -588,7 +593,8 @@ TEST(TtyFrame, CursorNextToAWideSyllable) {
       Terminal t(w);
       TermState st;
       t.play(encode_frame(nullptr, frame(p, cell, 4), widths, st));
-      EXPECT_EQ(t.x(), cell == 1 ? 1 : 1 + widths.of("\u0B95\u0BC1")) << name(w) << ", cell " << cell;
+      EXPECT_EQ(t.x(), cell == 1 ? 1 : 1 + widths.of("\u0B95\u0BC1"))
+          << name(w) << ", cell " << cell;
     }
   }
 }

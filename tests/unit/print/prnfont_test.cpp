@@ -286,7 +286,8 @@ TEST_F(FontFileTest, AFontThatCannotBeReadWholeLeavesChAsItWas) {
 TEST_F(FontFileTest, AUsersFontNameThatIsNoFileIsRefusedNotPassedOver) {
   WriteBytes(path("data/Font1.TFN"), PatternFont(2));
   const auto before = PatternFont(9);
-  struct sigaction quiet {}, saved {};
+  struct sigaction quiet {
+  }, saved{};
   quiet.sa_handler = [](int) {};
   sigemptyset(&quiet.sa_mask);  // no SA_RESTART: a waiting open() fails
   ::sigaction(SIGALRM, &quiet, &saved);

@@ -23,11 +23,11 @@
 #include "core/screen_text.h"
 #include "editline.h"
 #include "headless/headless.h"
+#include "hex.h"
 #include "platform/conio.h"
 #include "platform/sound.h"
 #include "platform/textpage.h"
 #include "screen_grid.h"
-#include "hex.h"
 
 namespace {
 

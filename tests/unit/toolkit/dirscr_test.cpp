@@ -163,7 +163,9 @@ TEST_F(DirScr, AFullWidthFrameNeverWritesPastThePage) {
 TEST_F(DirScr, PutglyphShowsControlCodesAsCharacters) {
   window(3, 2, 6, 3);
   textattr(0x1E);
-  putglyphs("a\x07\x08\x0A\x0D" "b\x01");  // seven bytes in a window four cells wide
+  putglyphs(
+      "a\x07\x08\x0A\x0D"
+      "b\x01");  // seven bytes in a window four cells wide
   EXPECT_EQ(grid_text(2, 1, 5, 2), "a•◘◙\n♪b☺ ");
   EXPECT_EQ(grid_attr(2, 1, 5, 1), "1E1E1E1E");
   EXPECT_EQ(wherex(), 4);

@@ -19,8 +19,8 @@
 
 namespace {
 
-using testing_support::show_tamil_font;
 using testing_support::Page;
+using testing_support::show_tamil_font;
 
 using testing_support::grid_attr;
 using testing_support::grid_text;
@@ -35,7 +35,6 @@ const char* const kFileEditHelp = "~File|~Edit|~Help";
 MenuBar main_bar(const char* caption, int row = 2, int first = 3) {
   return MenuBar(row, first, kFore, kBack, kHilite, kSelBar, u(caption));
 }
-
 
 class MenuBarKeysTest : public testing_support::MachineTest {
  protected:

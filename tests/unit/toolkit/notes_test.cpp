@@ -44,7 +44,8 @@ TEST(NotesFile, LinesComeOneByOneAndALineTooLongIsPassedOverWhole) {
       {"no last newline", "440 100", {"line 440 100"}},
       {"a line that fills the room", room + "\n1 2\n", {"line " + room, "line 1 2"}},
       {"one byte too many", room + "9\n1 2\n", {"too long", "line 1 2"}},
-      {"4096 bytes past the room", room + std::string(4096, 'x') + "\n1 2\n",
+      {"4096 bytes past the room",
+       room + std::string(4096, 'x') + "\n1 2\n",
        {"too long", "line 1 2"}},
       // Past that the file is no notes file: it ends there, unread.
       {"4097 bytes past the room", room + std::string(4097, 'x') + "\n1 2\n", {}},

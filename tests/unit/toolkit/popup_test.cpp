@@ -25,10 +25,10 @@
 
 namespace {
 
-using testing_support::show_tamil_font;
 using testing_support::fill_pattern;
-using testing_support::page_diff;
 using testing_support::Page;
+using testing_support::page_diff;
+using testing_support::show_tamil_font;
 
 using testing_support::grid_attr;
 using testing_support::grid_text;
@@ -46,11 +46,9 @@ PopUp* open_menu(int x, int y, const char* caption) {
 
 Page& page() { return platform::machine().page; }
 
-
 void fill_screen(char ch, unsigned char attr) {
   for (auto& c : page()) c = static_cast<std::uint16_t>(static_cast<unsigned char>(ch) | attr << 8);
 }
-
 
 // Attribute rows as grid_attr writes them, from tokens "XX" or "XX*n" (n cells of XX).
 std::string attr_rows(std::initializer_list<std::string_view> rows) {
@@ -96,9 +94,7 @@ void expect_console(const Console& want, const char* when) {
 }
 bool cursor_hidden() { return console_now().cursor_start & 0x20; }
 
-
 // --- Key scripts -----------------------------------------------------------------------------
-
 
 class PopUpKeysTest : public testing_support::ScratchDirTest {
  protected:

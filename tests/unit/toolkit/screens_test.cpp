@@ -19,20 +19,18 @@
 #include "core/machine.h"
 #include "core/screen_text.h"
 #include "headless/headless.h"
+#include "hex.h"
 #include "platform/conio.h"
 #include "platform/textpage.h"
 #include "screen_grid.h"
-#include "hex.h"
 
 namespace {
 
 using testing_support::fill_pattern;
-using testing_support::page_diff;
 using testing_support::Page;
-
+using testing_support::page_diff;
 
 constexpr std::uint16_t kBlueBlank = 0x1720;  // a blank cleared with light grey on blue
-
 
 int length(const unsigned char* s) {
   return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
@@ -58,8 +56,6 @@ std::string trim(const std::string& s) {
 }
 
 Page& page() { return platform::machine().page; }
-
-
 
 void set_cell(Page& p, int x, int y, std::uint16_t cell) {
   p[static_cast<std::size_t>(y * kTextColumns + x)] = cell;

@@ -243,13 +243,13 @@ TEST_F(Escp2PdfTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAlone) {
       {"in.prn -o folder", "escp2pdf: folder: a directory; not replaced\n", "folder"},
       {"in.prn -o /dev/full", "escp2pdf: /dev/full: not a regular file; not replaced\n",
        "/dev/full"},
-      {"in.prn --png=pages",
-       "escp2pdf: pages/page-0002.png: not a regular file; not replaced\n",
+      {"in.prn --png=pages", "escp2pdf: pages/page-0002.png: not a regular file; not replaced\n",
        "pages/page-0002.png"},
   };
   if (::geteuid() == 0) {
     ASSERT_EQ(::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-    cases.push_back({"in.prn -o null", "escp2pdf: null: not a regular file; not replaced\n", "null"});
+    cases.push_back(
+        {"in.prn -o null", "escp2pdf: null: not a regular file; not replaced\n", "null"});
   }
   for (const Case& c : cases) {
     const std::string p = c.path[0] == '/' ? c.path : path(c.path);
@@ -306,7 +306,8 @@ TEST_F(Escp2PdfTest, AReadOnlyFileAndAFailedWriteLeaveTheOldFileWhole) {
 
   Write("noise.prn", NoisyPages(12));
   Write("out.pdf", {'o', 'l', 'd'});
-  r = Shell(testing_support::file_size_limit_commands(8192) + "'" ESCP2PDF "' noise.prn -o out.pdf");
+  r = Shell(testing_support::file_size_limit_commands(8192) + "'" ESCP2PDF
+                                                              "' noise.prn -o out.pdf");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "escp2pdf: cannot write out.pdf: File too large\n");
   const std::string after = Slurp(path("out.pdf"));
@@ -315,8 +316,8 @@ TEST_F(Escp2PdfTest, AReadOnlyFileAndAFailedWriteLeaveTheOldFileWhole) {
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".stderr", ".stdout", "in.prn", "noise.prn",
-                                             "out.pdf", "readonly.pdf"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".stderr", ".stdout", "in.prn", "noise.prn", "out.pdf",
+                                             "readonly.pdf"}));
   // The same document with room for it is written whole.
   r = Run("noise.prn -o out.pdf");
   EXPECT_EQ(r.status, 0) << r.err;
