@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "c_literal.h"
+
 namespace {
 
 // The kinds the glyph table may name; each is written out as the platform's GlyphKind
@@ -169,26 +171,7 @@ bool has_decomposed_pair(const std::vector<char32_t>& cps) {
   return false;
 }
 
-// A C++ string literal of the bytes of s, every byte outside printable ASCII as an escape.
-std::string literal(const std::string& s) {
-  std::string out = "\"";
-  bool after_escape = false;
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
-      // A hex escape takes every hex digit after it: end the literal before one.
-      if (after_escape && std::isxdigit(c)) out += "\" \"";
-      out += ch;
-      after_escape = false;
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-      after_escape = true;
-    }
-  }
-  return out + "\"";
-}
+std::string literal(const std::string& s) { return tools::c_literal(s); }
 
 // Text for a // comment: the name as it is, without anything that could end the line.
 std::string comment_text(const std::string& s) {
