@@ -36,11 +36,19 @@ constexpr const char* kUsage =
     "                          letter (8.5x11), legal (8.5x14), a4 (210x297 mm)\n"
     "  --form-length=INCHES    page length as the printing program states it, up to 22\n"
     "                          (default: the paper's length); the printout's ESC C may change it\n"
+    "  --left-margin=INCHES    how far in from the sheet's left edge the head's first column\n"
+    "                          prints (default 0), less than the paper's width\n"
     "  --verbose               tell what the printer did (pages, commands, skipped, clipped)\n"
     "  --help                  show this and exit\n"
     "  --version               print the version and exit\n"
     "\n"
     "The PDF keeps each page's dots as a 1-bit image at 360 dpi.\n"
+    "\n"
+    "A capture of wordproc's own printouts (--printer=file:PATH) lands on the page as its\n"
+    "pdf: printer places it with --left-margin=0.75 and --form-length set to the print\n"
+    "dialog's top margin, text length and bottom margin added up (11 with the defaults).\n"
+    "A capture holds no page ends and no text: its pages end by the form length, and its\n"
+    "PDF is the dots alone.\n"
     "Exit status: 0 done, 1 input unreadable or output not written, 2 bad command line.\n";
 
 constexpr double kMaxInches = 22;  // the longest form a printer takes, and as wide
@@ -52,6 +60,7 @@ struct Options {
   int dpi = 180;
   vprinter::Paper paper;
   std::optional<int> form_length;  // units
+  std::optional<int> left_margin;  // units
   bool verbose = false;
 };
 
@@ -153,6 +162,12 @@ std::optional<int> Parse(int argc, char** argv, Options* o) {
         return Usage("--form-length takes inches above 0 and at most 22, not '" +
                      std::string(value) + "'");
       o->form_length = *units;
+    } else if (value_of("--left-margin", &value)) {
+      // 0 is a margin too (the sheet's edge), which Inches does not take.
+      const auto units = value == "0" ? std::optional<int>(0) : Inches(value);
+      if (!units)
+        return Usage("--left-margin takes inches from 0 to 22, not '" + std::string(value) + "'");
+      o->left_margin = *units;
     } else {
       return Usage("unknown option '" + std::string(arg) + "'");
     }
@@ -160,6 +175,11 @@ std::optional<int> Parse(int argc, char** argv, Options* o) {
   if (o->input.empty()) return Usage("no input file (- for standard input)");
   if (o->pdf.empty() && o->png_dir.empty())
     return Usage("no output: give -o FILE.pdf, --png=DIR or both");
+  if (o->left_margin) {
+    if (*o->left_margin >= o->paper.width)
+      return Usage("--left-margin must be less than the paper's width");
+    o->paper.left = *o->left_margin;
+  }
   if (o->pdf.empty() == false && o->pdf == o->input && o->input != "-")
     return Usage("the output would replace the input " + o->input);
   return std::nullopt;

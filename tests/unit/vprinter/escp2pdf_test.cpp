@@ -98,6 +98,9 @@ TEST_F(Escp2PdfTest, CommandLinesItCannotUseAreRefused) {
     {"in.prn -o a.pdf --paper=8.5x0", "escp2pdf: --paper takes WIDTHxLENGTH in inches (each at most 22) or letter, legal, a4, not '8.5x0'"},
     {"in.prn -o a.pdf --form-length=-1",  "escp2pdf: --form-length takes inches above 0 and at most 22, not '-1'"},
     {"in.prn -o a.pdf --form-length=",    "escp2pdf: --form-length takes inches above 0 and at most 22, not ''"},
+    {"in.prn -o a.pdf --left-margin=-1",  "escp2pdf: --left-margin takes inches from 0 to 22, not '-1'"},
+    {"in.prn -o a.pdf --left-margin=x",   "escp2pdf: --left-margin takes inches from 0 to 22, not 'x'"},
+    {"in.prn -o a.pdf --left-margin=8.5", "escp2pdf: --left-margin must be less than the paper's width"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -166,6 +169,33 @@ TEST_F(Escp2PdfTest, WritesThePagesSilently) {
     const Result info = Shell("pdfinfo out.pdf");
     EXPECT_EQ(Field(info.out, "Pages"), "2") << info.out;
   }
+}
+
+// The first column of a PNG page with a black pixel; -1 when none has or it cannot be read.
+int FirstInkedColumn(const std::string& file) {
+  const vprinter_testing::GreyPage page = vprinter_testing::ReadPng(file);
+  for (int x = 0; x < page.width; ++x)
+    for (int y = 0; y < page.height; ++y)
+      if (page.black(x, y)) return x;
+  return -1;
+}
+
+TEST_F(Escp2PdfTest, TheLeftMarginMovesTheDotsInByItsInches) {
+  Write("in.prn", kTwoPages);
+  struct Case {
+    const char* margin;
+    int column;  // at 180 dpi
+  };
+  for (const Case c : {Case{"", 0}, Case{"--left-margin=0", 0}, Case{"--left-margin=0.75", 135},
+                       Case{"--left-margin=2", 360}}) {
+    std::filesystem::remove_all(path("pages"));
+    const Result r = Run(std::string("in.prn --png=pages ") + c.margin);
+    ASSERT_EQ(r.status, 0) << c.margin << ": " << r.err;
+    EXPECT_EQ(FirstInkedColumn(path("pages/page-0001.png")), c.column) << c.margin;
+    EXPECT_EQ(BlackPixels(path("pages/page-0001.png")), 24) << c.margin << ": nothing cut off";
+  }
+  // The help says how a capture of the program's own printouts lands as its PDFs do.
+  EXPECT_NE(Run("--help").out.find("--left-margin=0.75"), std::string::npos);
 }
 
 TEST_F(Escp2PdfTest, PaperFormLengthStandardInputAndVerbose) {
