@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Test printing on the 24-pin printer: one glyph with its code beside it, or the whole font,
-// each glyph as its own unit of both head passes from the left margin.
+// Test printing on the 24-pin printer: one glyph with its code beside it, as its own unit of
+// both head passes from the left margin, or the whole font as a sheet of glyphs under which
+// their codes print.
 #pragma once
 
 #include "fontedit_state.h"
@@ -20,6 +21,8 @@ void prn_head_pos(int NoDots);
 // Glyph i of the font Ch, moved by its dir first when that is negative, then its number and
 // a blank, in a printout of its own.
 void PrnTestChar(unsigned char i);
-// Every glyph of Ch that has columns, moved by its dir first when that is negative, a new
-// line before each 32nd code, in proportional spacing, in a printout of its own.
+// The whole font Ch on one page, in a printout of its own: 16 rows of 16 cells, codes 0-255
+// in order, each cell the glyph (none for a glyph without columns; never moved by its dir)
+// and its code in two hex digits of the printer's text under it; the page fed to the end
+// of its 11-inch form.
 void PrnCharSet();

@@ -20,7 +20,9 @@
 
 #include "core/options.h"
 #include "core/printer.h"
+#include "escp.h"
 #include "ordinary_user.h"
+#include "page.h"
 #include "platform/dos.h"
 #include "screen_grid.h"
 #include "testprint.h"
@@ -251,18 +253,18 @@ struct Want {
     for (char c : s) b.push_back(static_cast<unsigned char>(c));
     return *this;
   }
-  // CR, ESC * 39 with band 0's colcount + 3 columns, CR ESC J 24, ESC * 39 with band 1's.
-  Want& glyph(const PrnCharInfo& p) {
+  // ESC * 39 with colcount + 3 columns of one band, those past the record's 50 blank.
+  Want& half(const PrnCharInfo& p, int band) {
     const int n = p.colcount + 3;
-    for (int band = 0; band < 2; ++band) {
-      bytes(band == 0 ? std::initializer_list<int>{13}
-                      : std::initializer_list<int>{13, 27, 74, 24});
-      bytes({27, 42, 39, n % 256, n / 256});
-      for (int c = 0; c < n; ++c) {
-        for (int r = 0; r < 3; ++r) b.push_back(c < 50 ? p.dotcol[band][r][c] : 0);
-      }
+    bytes({27, 42, 39, n % 256, n / 256});
+    for (int c = 0; c < n; ++c) {
+      for (int r = 0; r < 3; ++r) b.push_back(c < 50 ? p.dotcol[band][r][c] : 0);
     }
     return *this;
+  }
+  // CR, band 0, CR ESC J 24, band 1.
+  Want& glyph(const PrnCharInfo& p) {
+    return bytes({13}).half(p, 0).bytes({13, 27, 74, 24}).half(p, 1);
   }
   Want& move(int n) { return bytes({27, 92, n & 0xFF, (n >> 8) & 0xFF}); }
 };
@@ -338,27 +340,92 @@ TEST_F(TestPrintTest, OneGlyphWithItsNumber) {
       << Numbers(empty);
 }
 
-TEST_F(TestPrintTest, TheSetSkipsEmptyGlyphsButNotTheirMoves) {
-  SetGlyph(33, {}, -3);  // empty, yet moved
-  SetGlyph(65, {{1, 1}, {40, 2}});
-  SetGlyph(200, {{20, 0}}, -10);
-  SetGlyph(255, {{47, 49}});
-  PrnCharSet();
+// The sheet of the whole font as bytes: a blank top of 90 dots; per row of 16 codes the
+// upper bands of its glyphs, each from its cell's left edge (ESC $ in 1/60 inch, a cell 78
+// dots), CR ESC J 24, the lower bands the same way, CR ESC J 30, the 16 codes in hex from
+// their cells, CR ESC J 42; then the rest of the 11-inch form (1980 - 90 - 16 x 96 = 354
+// dots) and the page's end.
+TEST_F(TestPrintTest, TheSheetPrintsRowsOfSixteenGlyphsOverTheirHexCodes) {
+  std::set<Cell> wide;
+  for (int c = 0; c < 50; ++c) wide.insert({c % 48, c});
+  SetGlyph(0x00, {{0, 0}});
+  SetGlyph(0x41, {{1, 1}, {40, 2}}, -10);  // its dir moves nothing on the sheet
+  SetGlyph(0x4F, wide);                    // 50 columns, in the last cell of its row
+  SetGlyph(0x33, {}, -3);                  // empty: its code alone, and no move
+  SetGlyph(0xFF, {{47, 49}});
+  Ch[0x80].colcount = 100;  // overstated by a font from elsewhere: 103 columns, past 50 blank
+  Ch[0x80].dotcol[1][2][0] = 0x01;
+  Ch[0x81].colcount = 1;
+
+  // The cells' left edges in ESC $ units, as the command carries them (low byte first).
+  const int kCell[16][2] = {{0, 0},   {26, 0},  {52, 0},  {78, 0},  {104, 0}, {130, 0},
+                            {156, 0}, {182, 0}, {208, 0}, {234, 0}, {4, 1},   {30, 1},
+                            {56, 1},  {82, 1},  {108, 1}, {134, 1}};
+  // The codes whose glyphs strike, in order.
+  const std::vector<int> glyphs = {0x00, 0x41, 0x4F, 0x80, 0x81, 0xFF};
+  const char* const kHex = "0123456789ABCDEF";
   Want w;
-  w.bytes({27, 112, 1});
-  w.bytes({10, 13});  // code 0
-  w.bytes({10, 13});  // 32
-  w.move(-3);         // 33
-  w.bytes({10, 13});  // 64
-  w.glyph(Ch[65]);
-  for (int i = 0; i < 3; ++i) w.bytes({10, 13});  // 96, 128, 160
-  w.bytes({10, 13});                              // 192
-  w.move(-10).glyph(Ch[200]);
-  w.bytes({10, 13});  // 224
-  w.glyph(Ch[255]);
-  w.bytes({13, 27, 112, 0});
-  ExpectSent(w, "the set");
+  w.bytes({13, 27, 74, 90});
+  for (int row = 0; row < 16; ++row) {
+    for (int band = 0; band < 2; ++band) {
+      for (int code : glyphs) {
+        if (code / 16 != row) continue;
+        w.bytes({27, 36, kCell[code % 16][0], kCell[code % 16][1]}).half(Ch[code], band);
+      }
+      w.bytes({13, 27, 74, band == 0 ? 24 : 30});
+    }
+    for (int cell = 0; cell < 16; ++cell) {
+      w.bytes({27, 36, kCell[cell][0], kCell[cell][1]});
+      w.text({kHex[row], kHex[cell]});
+    }
+    w.bytes({13, 27, 74, 42});
+  }
+  w.bytes({13, 27, 74, 255, 27, 74, 99});
+  PrnCharSet();
+  ExpectSent(w, "the sheet");
+  EXPECT_EQ(platform::printer_page_ends(), 1) << "one page, ended where the form ends";
   EXPECT_EQ(platform::printer_form_length_dots(), 0) << "the printout ended";
+}
+
+// On the virtual printer the sheet is one page where nothing overprints: with every glyph
+// a block of all 48 x 50 dots, the page holds each glyph's dots and each code's on dots of
+// their own, none clipped.
+TEST_F(TestPrintTest, TheSheetsGlyphsAndCodesNeverOverprint) {
+  struct Sheet {
+    long pages = 0;
+    long dots = 0;
+    long clipped = 0;
+  };
+  // The paper as the pdf: and png: printers set it: the head's column 0 3/4 inch in.
+  const auto print = [this] {
+    PrnCharSet();
+    const Bytes b = Sent();
+    Sheet s;
+    vprinter::Paper paper;
+    paper.left = vprinter::kUnitsPerInch * 3 / 4;
+    vprinter::Interpreter printer(paper, [&s](const vprinter::Page& page) {
+      ++s.pages;
+      s.dots += page.dots();
+    });
+    printer.set_form_length(11 * vprinter::kUnitsPerInch);
+    printer.write(b.data(), b.size());
+    printer.finish();
+    s.clipped = printer.stats().clipped_dots + printer.stats().clipped_chars;
+    return s;
+  };
+  const Sheet codes = print();  // the font empty: the codes alone
+  EXPECT_EQ(codes.pages, 1);
+  EXPECT_GT(codes.dots, 0);
+  std::set<Cell> block;
+  for (int r = 0; r < 48; ++r) {
+    for (int c = 0; c < 50; ++c) block.insert({r, c});
+  }
+  SetGlyph(0, block);
+  for (int i = 1; i < 256; ++i) Ch[i] = Ch[0];
+  const Sheet full = print();
+  EXPECT_EQ(full.pages, 1);
+  EXPECT_EQ(full.clipped, 0);
+  EXPECT_EQ(full.dots, codes.dots + 256L * 48 * 50) << "dots struck twice overprint";
 }
 
 }  // namespace
