@@ -239,6 +239,12 @@ struct Interpreter::State {
   bool handed_out = false;   // a page of this printout has been handed out
   int blank_run = 0;         // blank pages handed out in a row
 
+  // The text of the line told last: waiting for its first inked column, then the index of
+  // its TextLine on the page under way, which its later columns widen.
+  std::string line_text;
+  bool text_waiting = false;
+  int text_index = -1;  // -1: no line's text on the page under way takes more columns
+
   // Head: x in head units (1/720 inch) from its leftmost position (Paper::left in from the
   // sheet's edge), never left of the left margin; y in page units from the top of the page under
   // way, below its length only for the moment a feed takes to end the page.
@@ -309,6 +315,7 @@ struct Interpreter::State {
       HandOut(Page(paper.width, page_length));
     }
     page.reset();
+    text_index = -1;
     page_length = form_length;
     fed = false;
     by_length = false;
@@ -324,6 +331,7 @@ struct Interpreter::State {
         stats.dropped_pages += pages;
         y -= pages * page_length;
         page.reset();
+        text_index = -1;
         fed = false;
         by_length = true;
         break;
@@ -352,6 +360,7 @@ struct Interpreter::State {
     form_length = std::min(units, kMaxFormLength);
     if (!page || page->blank()) {
       page.reset();
+      text_index = -1;
       page_length = form_length;
       SettlePage();
     }
@@ -377,15 +386,40 @@ struct Interpreter::State {
   void Column(const unsigned char* bytes) {
     const Density& d = *density;
     const long long xu = x / kSub;
+    bool inked = false;
     for (int b = 0; b < d.bytes; ++b) {
       const unsigned v = bytes[b];
       if (v == 0) continue;
+      inked = true;
       for (int bit = 0; bit < 8; ++bit) {
         if ((v & (0x80u >> bit)) == 0) continue;
         Strike(xu, y + (b * 8 + bit) * d.pin_step);
       }
     }
     x += kUnitsPerInch * 2 / d.dpi;
+    if (inked && (text_waiting || text_index >= 0)) TextOver(xu, d);
+  }
+
+  // The line's text takes the column at xu: its first, or one further on.
+  void TextOver(long long xu, const Density& d) {
+    if (xu >= right || y >= page_length) return;
+    const int x0 = static_cast<int>(xu + paper.left);
+    const int x1 = std::min(x0 + kUnitsPerInch / d.dpi, paper.width);
+    const int y0 = static_cast<int>(y);
+    const int y1 = static_cast<int>(std::min<long long>(y + d.bytes * 8 * d.pin_step, page_length));
+    std::vector<TextLine>& lines = Sheet().text();
+    if (text_waiting) {
+      text_waiting = false;
+      text_index = static_cast<int>(lines.size());
+      lines.push_back({x0, y0, x1, y1, std::move(line_text)});
+      line_text.clear();
+      return;
+    }
+    TextLine& t = lines[static_cast<std::size_t>(text_index)];
+    t.x0 = std::min(t.x0, x0);
+    t.x1 = std::max(t.x1, x1);
+    t.y0 = std::min(t.y0, y0);
+    t.y1 = std::max(t.y1, y1);
   }
 
   void Text(unsigned char c) {
@@ -769,6 +803,9 @@ struct Interpreter::State {
       HandOut(Page(paper.width, page_length));
     }
     page.reset();
+    text_index = -1;
+    text_waiting = false;
+    line_text.clear();
     page_length = form_length;
     fed = false;
     handed_out = false;
@@ -802,6 +839,17 @@ void Interpreter::write(const unsigned char* bytes, std::size_t n) {
 }
 
 void Interpreter::end_page() { state_->PageEndsHere(); }
+
+void Interpreter::text_line(std::string utf8) {
+  // Blanks at either end print nothing: the text spans only what the line strikes.
+  const std::size_t first = utf8.find_first_not_of(' ');
+  utf8 = first == std::string::npos ? std::string()
+                                    : utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
+  State& s = *state_;
+  s.text_index = -1;
+  s.text_waiting = !utf8.empty();
+  s.line_text = std::move(utf8);
+}
 
 void Interpreter::finish() { state_->Finish(); }
 

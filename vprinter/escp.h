@@ -68,6 +68,11 @@ class Interpreter {
   // (the feeds after a page's last dots may run a little past the form): the head only
   // goes back to its top.
   void end_page();
+  // The text of the line that prints next (UTF-8, told apart from the bytes): it is laid over
+  // the next bit image that strikes a dot, from that column to the last inked column before
+  // the next line's text or the page's end. A line that strikes nothing before the next one
+  // is told (a line the program refused to print) leaves no text.
+  void text_line(std::string utf8);
   // The end of the printout: a command left unfinished is dropped (counted as truncated),
   // and the page under way is handed out if anything is struck on it; a printout that handed
   // out no page gives one blank page, so that every printout has a page. Bytes written after

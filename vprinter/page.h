@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vprinter {
@@ -18,6 +19,14 @@ struct Paper {
   int width = 8 * kUnitsPerInch + kUnitsPerInch / 2;  // 3060 units
   int length = 11 * kUnitsPerInch;                    // 3960 units
   int left = 0;                                       // units
+};
+
+// The text of a printed line, laid over its dots so that the page can be searched and copied:
+// the box from the line's first inked column to its last, from the head's top pin to the
+// lowest pin of its passes (page units, from the sheet's top left corner).
+struct TextLine {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string utf8;
 };
 
 class Page {
@@ -39,6 +48,9 @@ class Page {
     return &bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)];
   }
   int stride() const { return stride_; }
+  // The lines' text, in the order they printed (the dots alone say nothing of it).
+  std::vector<TextLine>& text() { return text_; }
+  const std::vector<TextLine>& text() const { return text_; }
 
  private:
   int width_;
@@ -46,6 +58,7 @@ class Page {
   int stride_;  // bytes a row
   long dots_ = 0;
   std::vector<std::uint8_t> bits_;
+  std::vector<TextLine> text_;
 };
 
 }  // namespace vprinter

@@ -10,11 +10,13 @@
 #include <zlib.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 namespace vprinter {
 
@@ -281,6 +283,8 @@ struct PdfWriter::Output {
   FileSink sink;
   std::vector<long long> offsets;  // each object's byte offset, by number from 1; 0: not yet
   std::vector<long> kids;          // the page objects in order
+  long glyph_proc = 0;             // the shapeless glyph all text-layer fonts share; 0: none yet
+  long font_descriptor = 0;        // and their metrics
 
   long reserve() {
     offsets.push_back(0);
@@ -370,6 +374,8 @@ bool PdfWriter::write_page(const Page& page) {
       "[0 0 " + Number(page.width(), 5) + " " + Number(page.length(), 5) + "]";
   std::string resources = "<< >>";
   long contents = 0;
+  std::string drawing;   // the page's content stream
+  std::string xobjects;  // its image, when it has dots
   if (!page.blank()) {
     const Raster raster = RenderPage(page, options_);
     if (raster.width == 0) {
@@ -404,14 +410,18 @@ bool PdfWriter::write_page(const Page& page) {
     // The image is drawn at its dpi with its top row at the sheet's top: width * 72 / dpi
     // points wide and as much high, its bottom at length / 5 less its height in points.
     const long long dpi = options_.dpi;
-    const std::string drawing =
-        "q 0 g " + Number(72LL * raster.width, dpi) + " 0 0 " + Number(72LL * raster.height, dpi) +
-        " 0 " +
-        Number(static_cast<long long>(page.length()) * dpi - 360LL * raster.height, 5 * dpi) +
-        " cm /Im0 Do Q\n";
+    drawing = "q 0 g " + Number(72LL * raster.width, dpi) + " 0 0 " +
+              Number(72LL * raster.height, dpi) + " 0 " +
+              Number(static_cast<long long>(page.length()) * dpi - 360LL * raster.height, 5 * dpi) +
+              " cm /Im0 Do Q\n";
+    xobjects = "/XObject << /Im0 " + Ref(image) + " >>";
+  }
+  std::string fonts;
+  if (!page.text().empty()) drawing += text_layer(page, &fonts);
+  if (!drawing.empty()) {
     contents = out.reserve();
     out.stream(contents, "", reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size());
-    resources = "<< /XObject << /Im0 " + Ref(image) + " >> >>";
+    resources = "<< " + xobjects + (fonts.empty() ? "" : " /Font << " + fonts + ">>") + " >>";
   }
   const long object = out.reserve();
   out.object(object, "<< /Type /Page /Parent " + Ref(kPageTree) + " /MediaBox " + media_box +
@@ -423,6 +433,137 @@ bool PdfWriter::write_page(const Page& page) {
   }
   out.kids.push_back(object);
   return true;
+}
+
+namespace {
+
+// UTF-8 as code points; a malformed byte reads as U+FFFD, so nothing of a line is lost.
+std::vector<char32_t> CodePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+    bool ok = n > 0 && i + static_cast<std::size_t>(n) <= s.size();
+    for (int k = 1; ok && k < n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      ok = (c >> 6) == 2;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    out.push_back(ok ? cp : 0xFFFD);
+    i += ok ? static_cast<std::size_t>(n) : 1;
+  }
+  return out;
+}
+
+std::string Hex2(unsigned v) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(v >> 4) & 15], kDigits[v & 15]};
+}
+
+// A code point as the UTF-16BE hex digits a ToUnicode map gives it.
+std::string Utf16Hex(char32_t cp) {
+  auto unit = [](unsigned u) { return Hex2(u >> 8) + Hex2(u & 0xFF); };
+  if (cp < 0x10000) return unit(static_cast<unsigned>(cp));
+  const unsigned v = static_cast<unsigned>(cp) - 0x10000;
+  return unit(0xD800 + (v >> 10)) + unit(0xDC00 + (v & 0x3FF));
+}
+
+constexpr int kCodesPerFont = 255;  // codes 1-255 of a simple font
+constexpr int kGlyphWidth = 500;    // every glyph's advance, in thousandths of the size
+
+}  // namespace
+
+std::string PdfWriter::text_layer(const Page& page, std::string* fonts) {
+  Output& out = *out_;
+  // The page's characters in the order they first appear: the kCodesPerFont first are the
+  // codes 1 ... of font F0, the next ones of F1 ...
+  std::vector<char32_t> used;
+  std::unordered_map<char32_t, int> index;  // used's index of each
+  std::vector<std::vector<char32_t>> lines;
+  lines.reserve(page.text().size());
+  for (const TextLine& t : page.text()) {
+    lines.push_back(CodePoints(t.utf8));
+    for (char32_t cp : lines.back())
+      if (index.emplace(cp, static_cast<int>(used.size())).second) used.push_back(cp);
+  }
+
+  std::string text = "BT 3 Tr\n";  // mode 3: neither filled nor stroked, only there
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& t = page.text()[i];
+    const std::vector<char32_t>& cps = lines[i];
+    const long long height = t.y1 - t.y0;
+    const long long width = t.x1 - t.x0;
+    if (cps.empty() || height <= 0 || width <= 0) continue;
+    // A size of the line's height, its baseline at the foot of its dots, and the glyphs
+    // stretched so that the text spans the inked width: a selection covers what it copies.
+    const std::string size = Number(height, 5);
+    text += Number(200 * width, static_cast<long long>(cps.size()) * height) + " Tz 1 0 0 1 " +
+            Number(t.x0, 5) + " " + Number(page.length() - t.y1, 5) + " Tm";
+    int font = -1;
+    for (char32_t cp : cps) {
+      const int n = index[cp];
+      if (n / kCodesPerFont != font) {
+        if (font >= 0) text += "> Tj";
+        font = n / kCodesPerFont;
+        text += " /F" + std::to_string(font) + " " + size + " Tf <";
+      }
+      text += Hex2(static_cast<unsigned>(n % kCodesPerFont + 1));
+    }
+    text += "> Tj\n";
+  }
+  text += "ET\n";
+
+  if (out.glyph_proc == 0) {
+    out.glyph_proc = out.reserve();
+    const std::string proc = std::to_string(kGlyphWidth) + " 0 d0";
+    out.stream(out.glyph_proc, "", reinterpret_cast<const std::uint8_t*>(proc.data()), proc.size());
+    // Glyphs from the baseline up to the size: a reader's box of a word is then the line's
+    // box. (The descent is a thousandth below: readers take a descent of 0 for none given.)
+    out.font_descriptor = out.reserve();
+    out.object(out.font_descriptor,
+               "<< /Type /FontDescriptor /FontName /OruvelPrintedText /Flags 4 /FontBBox [0 0 " +
+                   std::to_string(kGlyphWidth) +
+                   " 1000] /ItalicAngle 0 /Ascent 1000 /Descent -1 /CapHeight 1000 /StemV 0 >>");
+  }
+  for (std::size_t first = 0; first < used.size(); first += kCodesPerFont) {
+    const std::size_t count = std::min<std::size_t>(kCodesPerFont, used.size() - first);
+    std::string map =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    for (std::size_t k = 0; k < count; k += 100) {  // at most 100 entries a block
+      const std::size_t block = std::min<std::size_t>(100, count - k);
+      map += std::to_string(block) + " beginbfchar\n";
+      for (std::size_t j = k; j < k + block; ++j)
+        map += "<" + Hex2(static_cast<unsigned>(j + 1)) + "> <" + Utf16Hex(used[first + j]) + ">\n";
+      map += "endbfchar\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const long to_unicode = out.reserve();
+    out.stream(to_unicode, "", reinterpret_cast<const std::uint8_t*>(map.data()), map.size());
+
+    std::string procs, names, widths;
+    for (std::size_t j = 1; j <= count; ++j) {
+      const std::string name = "/g" + std::to_string(j);
+      procs += name + " " + Ref(out.glyph_proc) + " ";
+      names += name + " ";
+      widths += std::to_string(kGlyphWidth) + " ";
+    }
+    const long font = out.reserve();
+    out.object(font, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 " +
+                         std::to_string(kGlyphWidth) +
+                         " 1000] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procs +
+                         ">> /Encoding << /Type /Encoding /Differences [1 " + names +
+                         "] >> /FirstChar 1 /LastChar " + std::to_string(count) + " /Widths [" +
+                         widths + "] /Resources << >> /ToUnicode " + Ref(to_unicode) +
+                         " /FontDescriptor " + Ref(out.font_descriptor) + " >>");
+    *fonts += "/F" + std::to_string(first / kCodesPerFont) + " " + Ref(font) + " ";
+  }
+  return text;
 }
 
 bool PdfWriter::close() {

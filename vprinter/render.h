@@ -85,6 +85,11 @@ std::vector<std::uint8_t> RunLengthEncode(const std::uint8_t* data, std::size_t 
 // it was struck. The image is drawn at its dpi from the sheet's top left corner; where the
 // sheet is not a whole number of pixels its last row and column overhang the edge by less
 // than a pixel and are cut there. A blank page is a page with no image.
+//
+// The text of each printed line (Page::text) lies over its dots as invisible text (rendering
+// mode 3), stretched across the line's inked width, so that any reader can search, select
+// and copy it, Tamil included: its characters are codes of small fonts of the page's own
+// (Type 3, no shapes, 255 characters each) whose ToUnicode maps give every code its Unicode.
 class PdfWriter {
  public:
   // A document that is to be the file at path (made, or put in the old file's place at
@@ -122,6 +127,9 @@ class PdfWriter {
   void open(std::FILE* file);
   void fail(const std::string& what);
   bool write_page(const Page& page);
+  // The page's text lines as invisible text over their dots, its fonts' objects written and
+  // named in *fonts (the entries of the page's /Font dictionary).
+  std::string text_layer(const Page& page, std::string* fonts);
 
   std::string name_;  // what messages call the file
   RenderOptions options_;
