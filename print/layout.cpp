@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "layout.h"
 
+#include <algorithm>
 #include <string>
 
+#include "param_texts.h"
 #include "platform/dos.h"
+#include "prnbox.h"
 #include "prncmd.h"
 #include "prnfont.h"
 #include "prnhead.h"
 #include "prnstate.h"
 
 namespace {
+
+// Shows that font n could not be read: the file, where it was looked for, and what follows.
+void TellFontMissing(int n, const char* outcome) {
+  const std::string path = FontFilePath(n);
+  std::string looked = path;
+  if (path != FontFileName(n)) looked = FontFileName(n) + ", " + path;
+  PrintEngineBox({"Cannot read file " + FontFileName(n), std::string(kFontLookedFor) + " " + looked,
+                  outcome, kEscToGoOn});
+}
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsItalicFont() { return Font == 2 || Font == 4 || Font == 6; }
@@ -131,10 +143,33 @@ int Prn_Border(const unsigned char* str, int UpDown) {
 int CheckFontFile(int CurFont) {
   if (CurFont != PrevFont) {
     Font = CurFont;
-    ReadCharInfo(CurFont);
+    if (LoadFont(CurFont) == 0 && (MissingFonts & (1u << CurFont)) == 0) {
+      MissingFonts |= 1u << CurFont;
+      TellFontMissing(CurFont, kFontKeptBefore);
+    }
     PrevFont = CurFont;
   }
   return 1;
+}
+
+int LoadFirstFont() {
+  Font = PrevFont = 1;
+  if (LoadFont(1) != 0) return 1;
+  TellFontMissing(1, kFirstFontRefused);
+  return 0;
+}
+
+bool HoldsEnlargedGlyphs(const unsigned char* str) {
+  int font = Font;  // printing starts in the font measuring left in force
+  for (const unsigned char* s = str; *s != 0; ++s) {
+    if (*s == '^') {
+      if (FindPrnCommand(s[1]).action == PrnAction::kFont) font = s[1] - '0';
+      s += PrnCommandLength(s);
+    } else if (*s != ' ' && font == kEnlargedFont) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int CheckItalicFont() {
@@ -145,17 +180,25 @@ int CheckItalicFont() {
   return 0;
 }
 
+int FormLength() { return Param.TopEdge + Param.PrnLen + Param.BotEdge; }
+
+int NumberRow() {
+  // Half the bottom edge below the lower band of the deepest line a page can hold (one
+  // starting at the page length), but wholly on the sheet, and never above the paper.
+  const int row = Param.TopEdge + Param.PrnLen + 24 + Param.BotEdge / 2;
+  return std::max(std::min(row, FormLength() - kDotRows), PageDots);
+}
+
 int NumberPage() {
   // Every digit of the number, also beyond four: a page is never numbered wrongly.
   const std::string digits = std::to_string(PgNum);
-  const int half = Param.BotEdge / 2;
-  VerFeed(half);
+  VerFeed(NumberRow() - PageDots);
   prn_head_pos(Param.PrnWid / 2);
   for (char d : digits) prn_char_up(&Ch[static_cast<unsigned char>(d)]);
   prn_next_band();
   prn_head_pos(Param.PrnWid / 2);
   for (char d : digits) prn_char_down(&Ch[static_cast<unsigned char>(d)], 0);
-  VerFeed(Param.BotEdge - half - Param.LineSpacing - 48);
+  VerFeed(FormLength() - PageDots);
   ++PgNum;
   return 0;
 }
@@ -164,13 +207,17 @@ int BottomEdge() {
   if (Numbering != 0) {
     NumberPage();
   } else {
-    VerFeed(Param.BotEdge);
+    VerFeed(FormLength() - PageDots);
   }
+  NoLines = 0;
+  PageDots = 0;
+  PageDepth = 0;
   return 0;
 }
 
 int EndOfPage() {
-  VerFeed(Param.PrnLen - (Param.LineSpacing + 48) * NoLines);
+  // A copy whose last page was filled has ended it already: no empty page follows.
+  if (NoLines == 0) return 0;
   BottomEdge();
   dos::printer_end_page();
   return 0;

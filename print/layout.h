@@ -29,18 +29,32 @@ int CheckControl(PrintParameters* Prn, const unsigned char* str, int UpDown);
 // ^m and ^b; str points at the command letter.
 int SetMargin(const unsigned char* str, int UpDown);
 int Prn_Border(const unsigned char* str, int UpDown);
-// Makes CurFont the font in force, reading it (ReadCharInfo) only when it differs from the
-// last one asked for. Always 1: a font that cannot be read leaves the previous glyphs
-// printing.
+// Makes CurFont the font in force, reading it (LoadFont) only when it differs from the last
+// one asked for. Always 1: a font that cannot be read leaves the previous glyphs printing,
+// and the first time in a printout that font n is missing a message box says so.
 int CheckFontFile(int CurFont);
+// Font 1 read for a copy to start with: 1 when read; when it cannot be read, a message box
+// names the file and where it was looked for, and 0: the copy must not print (every glyph
+// would be missing).
+int LoadFirstFont();
+// The font of enlarged glyphs, which reach higher and lower than a line pitch holds.
+constexpr int kEnlargedFont = 3;
+// Whether the printing of str, starting in the font in force, prints a byte in the
+// enlarged font.
+bool HoldsEnlargedGlyphs(const unsigned char* str);
 // After every printed glyph: in fonts 2, 4 and 6 the head back by ItalicAdj columns.
 int CheckItalicFont();
-// Prints the page number inside the bottom edge and ends the page.
+// The form length: top edge, page length and bottom edge, the dots each page feeds.
+int FormLength();
+// Where the page number's upper band stands on every page, in dots from the sheet's top.
+int NumberRow();
+// Prints the page number at NumberRow and feeds to the form length; PgNum on by one.
 int NumberPage();
-// The bottom edge that ends every page: NumberPage when pages are numbered, else a feed of
-// BotEdge.
+// Ends the page under way at the form length: NumberPage when pages are numbered, else a
+// feed to it. The next line starts a page.
 int BottomEdge();
-// Ends the last page of a copy.
+// Ends the last page of a copy when it holds a line; a copy whose last page is full has
+// ended it already, and prints no empty page.
 int EndOfPage();
 // Back to page 1 and font 1 for the next copy.
 int InitNoLines();

@@ -3,18 +3,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "editline.h"
 #include "param_texts.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
 #include "popup.h"
+#include "prnbox.h"
 #include "prnstate.h"
 
 namespace {
 
 // The most bytes of printer.sys read.
 constexpr std::size_t kMostSysBytes = 4096;
+
+// The one bit-image density the layout prints at: 24-pin columns of 3 bytes, 180 of them to
+// the inch, as every width, move and gap of the layout counts them.
+constexpr std::int16_t kDensity = 39;
 
 }  // namespace
 
@@ -25,8 +32,12 @@ int InitPrintParam() {
 }
 
 void ReadSys() {
-  std::FILE* file = dos::fopen("printer.sys", "r");
-  if (file == nullptr) file = dos::fopen("\\oruvel\\printer.sys", "r");
+  const char* name = "printer.sys";
+  std::FILE* file = dos::fopen(name, "r");
+  if (file == nullptr) {
+    name = "\\oruvel\\printer.sys";
+    file = dos::fopen(name, "r");
+  }
   if (file == nullptr) return;
   // A printer's name and a number fit in far less: a larger file is no settings file, and
   // is not read on to its end (a file as large as a disk would hold the print for minutes).
@@ -40,12 +51,20 @@ void ReadSys() {
   if (f == nullptr) return;
   // The printer's name is skipped whole, however long, so that a long name cannot be
   // taken for the number after it.
-  int density = 0;
-  if (std::fscanf(f, "%*s") != EOF && std::fscanf(f, "%d", &density) == 1 && density >= 0 &&
-      density <= 255) {
-    Resolution = static_cast<std::int16_t>(density);
-  }
+  long density = 0;
+  const bool read = std::fscanf(f, "%*s") != EOF && std::fscanf(f, "%ld", &density) == 1;
   std::fclose(f);
+  if (!read) return;
+  if (density == kDensity) {
+    Resolution = kDensity;
+    return;
+  }
+  // Any other density prints the layout's columns at another width, or reads them as 8 or
+  // 48 pins: the pages would be garbage. The user hears which file and value, once per
+  // printout, and the printout goes on at the density the layout is made for.
+  Resolution = kDensity;
+  PrintEngineBox({kDensityRefused, std::string(name) + ": " + std::to_string(density),
+                  kDensityDefault, kEscToGoOn});
 }
 
 int RetNoCopies() { return Param.NoCopies; }
@@ -139,10 +158,14 @@ int PrnParamBox() {
     if (line.RetLastChar() == 27) break;
     const Field& f = kFields[I - 1];
     const int row = I + 2;
-    const float v = static_cast<float>(std::atof(line.RetBufLine()));
-    if (InRange(f, v)) {
+    // Nothing typed keeps the value the field shows: Enter through the dialog changes
+    // nothing (an empty entry read as a number would be 0, and switch numbering off).
+    const char* typed = line.RetBufLine();
+    const bool empty = typed[std::strspn(typed, " ")] == '\0';
+    const float v = static_cast<float>(std::atof(typed));
+    if (!empty && InRange(f, v)) {
       Store(f, v);
-    } else {
+    } else if (!empty) {
       gotoxy(kValueColumn, row);
       if (f.kind == Kind::kInches) {
         cprintf("%-5.2f", CurrentValue(f) / 180.0);

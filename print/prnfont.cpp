@@ -30,20 +30,26 @@ int WriteFontFile(const char* path, const PrnCharInfo* font) {
   return put == kFontBytes && closed == 0 ? 1 : 0;
 }
 
-int ReadCharInfo(int FontNum) {
-  const std::string name = "Font" + std::to_string(FontNum) + ".TFN";
+std::string FontFileName(int FontNum) { return "Font" + std::to_string(FontNum) + ".TFN"; }
+
+std::string FontFilePath(int FontNum) {
+  const std::string name = FontFileName(FontNum);
   // The current directory's file is taken when it is there, even when it is unreadable,
   // short or no file at all (a FIFO, a device): the user then hears of their own file
   // instead of printing with another. Only a name with nothing behind it goes on to the
   // shipped fonts.
   std::FILE* probe = dos::fopen(name.c_str(), "rb");
-  std::string path = name;
   if (probe != nullptr) {
     std::fclose(probe);
-  } else if (errno == ENOENT) {
-    path = "\\oruvel\\" + name;
+    return name;
   }
-  if (ReadFontFile(path.c_str(), Ch) == 0) {
+  return errno == ENOENT ? kShippedFontDir + name : name;
+}
+
+int LoadFont(int FontNum) { return ReadFontFile(FontFilePath(FontNum).c_str(), Ch); }
+
+int ReadCharInfo(int FontNum) {
+  if (LoadFont(FontNum) == 0) {
     dos::printf("Cannot read file\n");
     return 0;
   }

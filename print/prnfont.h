@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // One glyph: colcount print columns of two bands (the head's two passes) of three pin bytes
 // each. Stored in the font file exactly as laid out here, 302 bytes with no gaps.
@@ -49,10 +50,18 @@ int ReadFontFile(const char* path, PrnCharInfo* font);
 // byte was written, 0 when the file cannot be opened or the write failed.
 int WriteFontFile(const char* path, const PrnCharInfo* font);
 
-// Loads "Font<n>.TFN" into Ch: from the current directory, else from "\oruvel\" where the
-// fonts that ship lie (a user's own font wins; a document prints from any directory). A
-// font that cannot be read whole writes "Cannot read file" on the console and gives 0, and
-// Ch keeps the font it held: never half of one font and half of another.
+// Where the shipped fonts lie.
+inline constexpr const char* kShippedFontDir = "\\oruvel\\";
+// "Font<n>.TFN".
+std::string FontFileName(int FontNum);
+// The file "Font<n>.TFN" is read from: the current directory's when there is one (even one
+// that cannot be read: a user's own font wins), else the one in "\oruvel\" where the fonts
+// that ship lie (a document prints from any directory).
+std::string FontFilePath(int FontNum);
+// Loads that file into Ch: 1 when read whole; 0 when not, and Ch keeps the font it held
+// (never half of one font and half of another). Says nothing: the caller tells the user.
+int LoadFont(int FontNum);
+// LoadFont, and "Cannot read file" on the console when it gives 0.
 int ReadCharInfo(int FontNum);
 
 // Packs a bitmap (1 = dot, [row][column]) into P's columns and colcount, blank columns

@@ -30,6 +30,12 @@ void BitImage(int n, Column column) {
   Send(bytes.data(), bytes.size());
 }
 
+// ESC J n, and the sheet's count of the dots fed with it.
+void Feed(int n) {
+  Send({27, 74, Low(n)});
+  PageDots += n;
+}
+
 bool Underlining() { return UndLineTog != 0 && DownPrint != 0; }
 
 }  // namespace
@@ -75,14 +81,20 @@ void prn_head_pos(int NoDots) {
 }
 
 void VerFeed(int No) {
-  for (; No > 0; No -= 255) Send({27, 74, static_cast<unsigned char>(std::min(No, 255))});
+  for (; No > 0; No -= 255) Feed(std::min(No, 255));
   prn_cr();
 }
 
 void prn_cr() { Send({13}); }
 
-void prn_next_band() { Send({13, 27, 74, 24}); }
+void prn_next_band() {
+  prn_cr();
+  Feed(24);
+}
 
-void prn_line_feed(int dots) { Send({13, 27, 74, Low(dots)}); }
+void prn_line_feed(int dots) {
+  prn_cr();
+  Feed(Low(dots));
+}
 
 void prn_proportional(int on) { Send({27, 112, Low(on)}); }

@@ -23,10 +23,14 @@ constexpr PrintParameters kDefaultParam = {
 PrintParameters Param = kDefaultParam;
 std::int16_t Resolution = 39;
 unsigned char Numbering = 1;
+unsigned MissingFonts = 0;
 int UndLineTog = 0;
 int ItalicAdj = 3;
 
 int NoLines = 0;
+int PageDots = 0;
+int PageDepth = 0;
+int DocLine = 0;
 int PgNum = 1;
 int PrevFont = 1;
 int Font = 1;
@@ -41,8 +45,12 @@ void ResetPrintState(StateReset what) {
     Numbering = 1;
     UndLineTog = 0;
     ItalicAdj = 3;
+    MissingFonts = 0;
   }
   NoLines = 0;
+  PageDots = 0;
+  PageDepth = 0;
+  DocLine = 0;
   PgNum = 1;
   PrevFont = 1;
   Font = 1;

@@ -41,6 +41,9 @@ extern PrintParameters Param;
 extern std::int16_t Resolution;
 // 1: pages are numbered, 0: not (the dialog's last field).
 extern unsigned char Numbering;
+// Bit n set: font n was missing once in this printout and the user has been told; it is
+// not told again for every line that asks for it.
+extern unsigned MissingFonts;
 // Underline mode, toggled by ^u in the lower pass; it lasts across lines, and across the
 // copies of a printout, until the next ^u.
 extern int UndLineTog;
@@ -53,6 +56,16 @@ extern int ItalicAdj;
 extern int NoLines;
 // The next page number, from 1.
 extern int PgNum;
+// Dots the paper has moved since the top of the current sheet (the top edge included), as
+// the feeds sent add up: a page ends by feeding what is left of its form length, so that
+// every page, a short last one included, takes exactly one sheet of continuous paper.
+extern int PageDots;
+// Depth of the text on the current page: the line pitch of every line counted on it
+// (36 + LineSpacing, more for a line of enlarged glyphs), tested against PrnLen.
+extern int PageDepth;
+// Lines of the document handed to the driver in this copy, counted from 1: the document's
+// own line number of the line being printed, for the messages about it.
+extern int DocLine;
 // The number of the font last asked for from file, and the font in force for the italic
 // rules of the layout (fonts 2, 4 and 6 overlap their glyphs).
 extern int PrevFont;

@@ -64,7 +64,7 @@ TEST_F(ParamTest, PrintParametersIsNineSixteenBitFields) {
 TEST_F(ParamTest, PrinterSysGivesTheDensityByte) {
   struct Case {
     const char* text;  // printer.sys; nullptr: no file
-    int resolution;    // from 40 before the read
+    int resolution;    // from 40 before the read; 39 for a density the layout cannot print
   };
   const std::string long_name(60, 'N');
   const std::string long_case = long_name + " 33\n";
@@ -73,24 +73,25 @@ TEST_F(ParamTest, PrinterSysGivesTheDensityByte) {
   const std::string over_case = "EpsonLQ" + std::string(4096 - 9, ' ') + "33\n";
   const Case cases[] = {
       {nullptr, 40},
-      {"EpsonLQ 33\n", 33},
+      {"EpsonLQ 33\n", 39},
       {"EpsonLQ\r\n39\r\n", 39},
-      {"  LQ-1050\t\t38", 38},
-      {long_case.c_str(), 33},  // a long name is still skipped whole
+      {"  LQ-1050\t\t38", 39},
+      {long_case.c_str(), 39},  // a long name is still skipped whole
       {"EpsonLQ\n", 40},        // no number
       {"EpsonLQ abc\n", 40},
       {"", 40},
-      {"EpsonLQ 300\n", 40},  // no byte
-      {"EpsonLQ -1\n", 40},
-      {"EpsonLQ 0\n", 0},
-      {"EpsonLQ 255 trailing words\n", 255},
-      {full_case.c_str(), 33},
+      {"EpsonLQ 300\n", 39},  // no byte
+      {"EpsonLQ -1\n", 39},
+      {"EpsonLQ 0\n", 39},
+      {"EpsonLQ 255 trailing words\n", 39},
+      {full_case.c_str(), 39},
       {over_case.c_str(), 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text == nullptr ? "no file" : std::string(c.text).substr(0, 40));
     std::filesystem::remove(path("printer.sys"));
     if (c.text != nullptr) Write("printer.sys", c.text);
+    testing_support::start_headless("Esc");  // closes a refusal's box
     Resolution = 40;
     ReadSys();
     EXPECT_EQ(Resolution, c.resolution);
@@ -98,19 +99,24 @@ TEST_F(ParamTest, PrinterSysGivesTheDensityByte) {
 }
 
 TEST_F(ParamTest, PrinterSysIsLookedForHereThenInTheDataDirectory) {
-  Write("data/printer.sys", "Shipped 38\n");
+  testing_support::start_headless("dump box.txt Esc");
+  Write("data/printer.sys", "Shipped 39\n");
+  Resolution = 40;
   EXPECT_EQ(InitPrintParam(), 0);
-  EXPECT_EQ(Resolution, 38);
+  EXPECT_EQ(Resolution, 39);
   Write("PRINTER.SYS", "Mine 33\n");
   EXPECT_EQ(InitPrintParam(), 0);
-  EXPECT_EQ(Resolution, 33) << "the current directory's own file wins";
+  std::ifstream shot(path("box.txt"));
+  const std::string box{std::istreambuf_iterator<char>(shot), std::istreambuf_iterator<char>()};
+  EXPECT_NE(box.find("printer.sys: 33"), std::string::npos)
+      << "the current directory's own file wins";
 }
 
 // A printer.sys that is no file held the print: a FIFO in open(), a link to /dev/zero in
 // reading its endless name. Each is passed over like a file that cannot be read, for the
 // shipped one. ReadSys runs in a child that an alarm ends, so that a hang fails the test.
 TEST_F(ParamTest, APrinterSysThatIsNoFileIsPassedOverAtOnce) {
-  Write("data/printer.sys", "Shipped 38\n");
+  Write("data/printer.sys", "Shipped 39\n");
   const std::function<void()> makers[] = {
       [&] { ASSERT_EQ(::mkfifo(path("printer.sys").c_str(), 0644), 0); },
       [&] { ASSERT_EQ(::symlink("/dev/zero", path("printer.sys").c_str()), 0); },
@@ -126,17 +132,18 @@ TEST_F(ParamTest, APrinterSysThatIsNoFileIsPassedOverAtOnce) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ReadSys hung";
-    EXPECT_EQ(WEXITSTATUS(status), 38);
+    EXPECT_EQ(WEXITSTATUS(status), 39);
     std::filesystem::remove(path("printer.sys"));
   }
 }
 
 TEST_F(ParamTest, AnEarlierDensityStaysWhenTheFileGoes) {
-  Write("printer.sys", "Mine 33\n");
+  Write("printer.sys", "Mine 39\n");
   InitPrintParam();
   std::filesystem::remove(path("printer.sys"));
+  Resolution = 38;  // as an earlier read would have left it
   InitPrintParam();
-  EXPECT_EQ(Resolution, 33);
+  EXPECT_EQ(Resolution, 38);
 }
 
 }  // namespace
@@ -161,7 +168,8 @@ TEST_F(ParamTest, TheDialogTakesEntriesInRangeAndKeepsTheRest) {
   const PrintParameters d = {16, 2, 0, 0, 1260, 1620, 1, 180, 180};
   auto with = [&](auto change) { PrintParameters p = d; change(p); return p; };
   const Case cases[] = {
-      {Enters(9), d, 0},                            // an empty entry is 0: numbering off
+      {Enters(9), d, 1},                            // an empty entry keeps every value shown
+      {Enters(8) + " \"0\" Enter", d, 0},           // 0 typed: numbering off
       {"Esc", d, 1},
       {"\"16\" Enter Esc", d, 1},                   // the width stays below 16
       {"\"15.99\" Enter Esc", with([](PrintParameters& p) { p.PrnWid = 2878; }), 1},

@@ -359,6 +359,9 @@ TEST_F(PrintFuzzTest, RandomDocumentsSendOnlyWholeCommandsAndLeaveTheirLinesAlon
     RandomFont(g, Ch);
     InitPrintParam();
     InitNoLines();
+    // Every missing font counts as told already: the box that tells it reads keys, and the
+    // keys here are the refused lines'. (The box has tests of its own.)
+    MissingFonts = ~0u;
     Resolution = static_cast<std::int16_t>(g.Chance(80) ? g.Of(kResolutions) : g.Int(0, 255));
     Param.PrnWid = static_cast<std::int16_t>(g.Chance(50) ? g.Int(360, 1440) : g.Int(360, 2879));
     Param.PrnLen = static_cast<std::int16_t>(g.Chance(50) ? g.Int(180, 600) : g.Int(180, 17999));
@@ -437,9 +440,15 @@ TEST_F(PrintFuzzTest, RandomDocumentsSendOnlyWholeCommandsAndLeaveTheirLinesAlon
       }
       ++i;
       const std::size_t k = cmds.size();
-      if (k < i + 3 || cmds[k - 3].kind != 'C' || cmds[k - 2].kind != 'J' ||
-          cmds[k - 2].n != ((Param.LineSpacing + 12) & 0xFF) || cmds[k - 1].kind != 'p' ||
-          cmds[k - 1].n != 0) {
+      // A line that ends its page ends with the bottom edge's CR instead of its own feed.
+      if (NoLines == 0) {
+        if (k < i + 2 || cmds[k - 2].kind != 'C' || cmds[k - 1].kind != 'p' || cmds[k - 1].n != 0) {
+          fail("the page's last line does not end with CR, ESC p 0");
+          continue;
+        }
+      } else if (k < i + 3 || cmds[k - 3].kind != 'C' || cmds[k - 2].kind != 'J' ||
+                 cmds[k - 2].n != ((Param.LineSpacing + 12) & 0xFF) || cmds[k - 1].kind != 'p' ||
+                 cmds[k - 1].n != 0) {
         fail("the line does not end with CR, ESC J LineSpacing + 12, ESC p 0");
         continue;
       }
@@ -450,6 +459,15 @@ TEST_F(PrintFuzzTest, RandomDocumentsSendOnlyWholeCommandsAndLeaveTheirLinesAlon
       if (!plain) continue;
       // A line without commands: every column and move of both passes accounted for.
       ++counted;
+      // A line of enlarged glyphs is fed down first.
+      if (Font == 3 && line.find_first_not_of(' ') != std::string::npos) {
+        if (i + 1 >= cmds.size() || cmds[i].kind != 'J' || cmds[i].n != 12 ||
+            cmds[i + 1].kind != 'C') {
+          fail("a line of enlarged glyphs is not fed down first");
+          continue;
+        }
+        i += 2;
+      }
       const bool italic = Font == 2 || Font == 4 || Font == 6;
       const Pass up_want = ExpectedPass(line, false, underline, italic);
       const Pass up = SentPass(cmds, i);
@@ -473,6 +491,16 @@ TEST_F(PrintFuzzTest, RandomDocumentsSendOnlyWholeCommandsAndLeaveTheirLinesAlon
     InitNoLines();
     const Bytes end = Sent();
     stream.insert(stream.end(), end.begin(), end.end());
+    // Every page takes its form length exactly, wherever the bottom edge holds the number
+    // below the deepest line.
+    const int form = Param.TopEdge + Param.PrnLen + Param.BotEdge;
+    long fed = 0;
+    for (const Command& c : Commands(stream)) fed += c.kind == 'J' ? c.n : 0;
+    if (Param.BotEdge >= 84 && fed % form != 0) {
+      ADD_FAILURE() << "fed " << fed << ", not whole forms of " << form << "\n  at seed " << kSeed
+                    << " document " << doc << " " << params;
+      ++failures;
+    }
     const std::string walk = print_testing::WalkStream(stream, Resolution);
     if (!walk.empty()) {
       ADD_FAILURE() << "document stream: " << walk << "\n  at seed " << kSeed << " document " << doc

@@ -98,6 +98,8 @@ class PrintLineTest : public testing_support::ScratchDirTest {
     InitPrintParam();
     InitNoLines();
     NoLines = 1;  // not the first line of a page unless a test says so
+    PageDepth = 36;
+    PageDots = 180 + 36;
     DownPrint = 0;
     EDots = 0;
     std::memset(Ch, 0, sizeof Ch);
@@ -194,7 +196,9 @@ TEST_F(PrintLineTest, ItalicFontsOverlapEveryGlyphByThreeColumns) {
     Font = PrevFont = c.font;
     prn_line(U("ab"));
     Want w;
-    w.line_start().glyph(Ch[C('a')], 0).blank(2);
+    w.line_start();
+    if (c.font == 3) w.feed(12).bytes({13});  // a line of enlarged glyphs is fed down first
+    w.glyph(Ch[C('a')], 0).blank(2);
     if (c.overlap) w.move(-3);
     w.glyph(Ch[C('b')], 0);
     if (c.overlap) w.move(-3);
@@ -281,17 +285,31 @@ TEST_F(PrintLineTest, ANegativeBlankRunMovesTheHeadLeftAndAnnouncesNoColumns) {
   ExpectSent(w);
 }
 
-TEST_F(PrintLineTest, TheDensityOfPrinterSysIsInEveryBitImage) {
-  std::ofstream(path("printer.sys")) << "LQ 33\n";
+TEST_F(PrintLineTest, ADensityTheLayoutCannotPrintIsRefusedInABoxAndPrintsAt39) {
+  for (const char* value : {"0", "1", "33", "40", "72", "255", "300", "-5"}) {
+    SCOPED_TRACE(value);
+    std::ofstream(path("printer.sys")) << "LQ " << value << "\n";
+    std::filesystem::remove(path("box.txt"));
+    testing_support::start_headless("dump box.txt Esc");
+    Resolution = 33;
+    InitPrintParam();
+    EXPECT_EQ(Resolution, 39);
+    std::ifstream shot(path("box.txt"));
+    const std::string box{std::istreambuf_iterator<char>(shot), std::istreambuf_iterator<char>()};
+    EXPECT_NE(box.find(std::string("printer.sys: ") + value), std::string::npos) << box;
+    NoLines = 1;
+    PageDepth = 36;
+    UndLineTog = 1;
+    prn_line(U("a ^m1b"));
+    long columns = 0;
+    EXPECT_EQ(print_testing::WalkStream(Sent(), 39, &columns), "");
+    EXPECT_EQ(columns, 2 * (20 + 2 + 16 + 180 + 20));
+  }
+  // 39 is taken without a word (the key script has no key for a box).
+  std::ofstream(path("printer.sys")) << "LQ 39\n";
+  testing_support::start_headless("");
   InitPrintParam();
-  NoLines = 1;
-  UndLineTog = 1;
-  prn_line(U("a ^m1b"));
-  const Bytes got = Sent();
-  long columns = 0;
-  EXPECT_EQ(print_testing::WalkStream(got, 33, &columns), "");
-  // Still 180 columns to the inch: the margin is 180 columns in each pass.
-  EXPECT_EQ(columns, 2 * (20 + 2 + 16 + 180 + 20));
+  EXPECT_EQ(Resolution, 39);
 }
 
 TEST_F(PrintLineTest, AGlyphRecordClaimingMoreThan50ColumnsPrintsItsFifty) {
@@ -367,14 +385,15 @@ TEST_F(PrintLineTest, MeasuringCountsGlyphsDirSpacesAndItalicOverlap) {
 TEST_F(PrintLineTest, ALineWiderThanThePrintWidthIsRefusedWithAMessageAndStillCounts) {
   testing_support::start_headless("\"k\"");
   Param.PrnWid = 60;  // three glyphs and two gaps measure 64
-  NoLines = 4;
+  NoLines = 4;        // the fifth line of its page, the 51st of the document
+  DocLine = 50;
   prn_line(U("abc"));
   Want w;
   w.line_start().line_end();
   ExpectSent(w);
   EXPECT_EQ(NoLines, 5);
   const std::string console = Console();
-  EXPECT_NE(console.find("Line 5 Too Long."), std::string::npos) << console;
+  EXPECT_NE(console.find("Line 51 Too Long."), std::string::npos) << console;
   EXPECT_NE(console.find("Sorry, unable print"), std::string::npos);
   EXPECT_NE(console.find("Shorten line or use smaller font!"), std::string::npos);
   EXPECT_NE(console.find("Press any key to continue"), std::string::npos);
@@ -450,12 +469,39 @@ TEST_F(FontCommandTest, CaretOneTwoIsFontOneAndTheDigitTwo) {
   EXPECT_EQ(Font, 1);
 }
 
-TEST_F(FontCommandTest, AFontThatCannotBeReadLeavesTheGlyphsInMemory) {
+TEST_F(FontCommandTest, AMissingFontIsToldOnceInABoxAndTheGlyphsInMemoryPrint) {
+  testing_support::start_headless("dump box.txt Esc");
+  const std::string before = Console();
   prn_line(U("^7a"));
   Want w;
   w.line_start().glyph(font_[1][C('a')], 0).between().glyph(font_[1][C('a')], 1).line_end();
   ExpectSent(w);
-  EXPECT_EQ(Count(Console(), "Cannot read file"), 1) << "read once, not again in each pass";
+  std::ifstream shot(path("box.txt"));
+  const std::string box{std::istreambuf_iterator<char>(shot), std::istreambuf_iterator<char>()};
+  EXPECT_NE(box.find("Cannot read file Font7.TFN"), std::string::npos) << box;
+  EXPECT_NE(box.find("Font7.TFN, \\oruvel\\Font7.TFN"), std::string::npos) << "where looked";
+  EXPECT_NE(box.find("Esc"), std::string::npos);
+  EXPECT_EQ(Console(), before) << "the box closed with Esc and put the screen back";
+  // Asked for again, on a later line: no second box (the key script has no key left for one).
+  prn_line(U("^1b^7a"));
+  EXPECT_EQ(MissingFonts, 1u << 7);
+}
+
+TEST_F(FontCommandTest, APrintoutWhoseFirstFontCannotBeReadIsRefusedInABox) {
+  std::filesystem::remove(path("Font1.TFN"));
+  testing_support::start_headless("dump box.txt \"k\" Esc");
+  EXPECT_EQ(LoadFirstFont(), 0);
+  std::ifstream shot(path("box.txt"));
+  const std::string box{std::istreambuf_iterator<char>(shot), std::istreambuf_iterator<char>()};
+  EXPECT_NE(box.find("Cannot read file Font1.TFN"), std::string::npos) << box;
+  EXPECT_NE(box.find("Font1.TFN, \\oruvel\\Font1.TFN"), std::string::npos) << box;
+  EXPECT_TRUE(Sent().empty()) << "nothing reaches the printer";
+  // Found, it is read and starts the copy in font 1.
+  WriteFont(1, font_[2]);
+  Font = PrevFont = 4;
+  EXPECT_EQ(LoadFirstFont(), 1);
+  EXPECT_EQ(Font, 1);
+  EXPECT_EQ(std::memcmp(Ch, font_[2], kFontBytes), 0);
 }
 
 // --- Commands -------------------------------------------------------------------------------
@@ -659,11 +705,13 @@ TEST(PrnCommandTest, NoTwoCommandsShareANameAndNoneReadsPastTheLine) {
 // measured are the glyphs printed in each pass, so a command's argument byte is either
 // measured and printed or neither.
 TEST_F(PrintLineTest, EveryCommandIsMeasuredOverTheBytesThatPrint) {
-  testing_support::start_headless("");
+  // The fonts 0 and 2-9 are missing: each is told once, in a box closed with Esc.
+  testing_support::start_headless("Esc Esc Esc Esc Esc Esc Esc Esc Esc");
   for (int name = 1; name < 256; ++name) {
     SCOPED_TRACE(name);
     Font = PrevFont = 1;
     NoLines = 1;  // no page ends, whose number would print
+    PageDepth = 36;
     UndLineTog = 0;
     Param = PrintParameters{16, 2, 0, 0, 1260, 1620, 1, 180, 180};
     const unsigned char line[] = {'^', static_cast<unsigned char>(name), '5', 'a', 'b', 0};
@@ -681,6 +729,27 @@ TEST_F(PrintLineTest, EveryCommandIsMeasuredOverTheBytesThatPrint) {
 
 // --- Pages ----------------------------------------------------------------------------------
 
+// Where every bit image of a stream stands down the paper: the dots fed before it.
+std::vector<long> ImageRows(const Bytes& b) {
+  std::vector<long> rows;
+  long fed = 0;
+  for (std::size_t i = 0; i < b.size();) {
+    if (b[i] == 13) {
+      ++i;
+    } else if (b[i + 1] == 42) {
+      rows.push_back(fed);
+      i += 5 + 3 * static_cast<std::size_t>(b[i + 3] + 256 * b[i + 4]);
+    } else if (b[i + 1] == 92) {
+      i += 4;
+    } else {
+      if (b[i + 1] == 74) fed += b[i + 2];
+      i += 3;
+    }
+  }
+  rows.push_back(fed);  // the last entry: all that was fed
+  return rows;
+}
+
 TEST_F(PrintLineTest, APageEndsAfterTheLineThatGoesPastThePageLength) {
   InitPrintParam();  // NoLines 0, numbering on
   Numbering = 0;
@@ -692,18 +761,81 @@ TEST_F(PrintLineTest, APageEndsAfterTheLineThatGoesPastThePageLength) {
   EXPECT_EQ(NoLines, 0);
   EXPECT_EQ(platform::printer_page_ends(), 1) << "told apart from the bytes";
   const Bytes got = Sent();
+  // The bottom edge feeds what is left of the form, 1980 - (180 + 45 x 36 + 24), in place of
+  // the line's own feed.
   Want end;
-  end.feed(180).bytes({13}).line_end();  // the bottom edge, then the line's own feed
+  end.feed(156).bytes({13}).bytes({27, 112, 0});
   EXPECT_TRUE(Bytes(got.end() - static_cast<long>(end.b.size()), got.end()) == end.b) << Hex(got);
   EXPECT_EQ(PgNum, 1) << "no numbering, no number";
 }
 
-TEST_F(PrintLineTest, APageNumberIsPrintedInTheBottomEdgeAtHalfTheWidth) {
+// Documents of a number of lines, printed in copies as the print command does, with the
+// default parameters: every page, the last of each copy too, feeds the form length of 1980
+// dots exactly; the page number stands at one height on every page, the first line too; a
+// copy whose last page is full prints no empty page after it.
+TEST_F(PrintLineTest, EveryPageFeedsTheFormLengthAndNumbersAtOneHeight) {
+  struct Case {
+    int lines;
+    int copies;
+    int numbering;
+    int pages;  // sheets in all
+  };
+  // clang-format off
+  const Case cases[] = {
+      {46, 1, 1, 1},   // a full page
+      {46, 1, 0, 1},   // a full page, unnumbered
+      {33, 1, 1, 1},   // a short last page
+      {79, 1, 1, 2},   // a full page and a short one
+      {92, 1, 1, 2},   // the last page exactly full: no empty page
+      {92, 1, 0, 2},
+      {50, 2, 1, 4},   // two copies of two pages
+      {50, 2, 0, 4},
+      {1, 2, 1, 2},    // two copies of one line
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE("lines " + std::to_string(c.lines) + " copies " + std::to_string(c.copies) +
+                 " numbering " + std::to_string(c.numbering));
+    platform::printer_reset();
+    taken_ = 0;
+    std::filesystem::remove(path("out.prn"));
+    InitPrintParam();
+    Numbering = static_cast<unsigned char>(c.numbering);
+    for (int copy = 0; copy < c.copies; ++copy) {
+      for (int i = 0; i < c.lines; ++i) prn_line(U("a"));
+      EndOfPage();
+      InitNoLines();
+    }
+    const std::vector<long> rows = ImageRows(Sent());
+    const long form = 1980;
+    EXPECT_EQ(rows.back(), c.pages * form) << "the paper fed";
+    EXPECT_EQ(platform::printer_page_ends(), c.pages);
+    // The images of each sheet: the lines' two bands, then, numbered, the number's two.
+    for (int sheet = 0; sheet < c.pages; ++sheet) {
+      std::vector<long> on;
+      for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        if (rows[i] / form == sheet) on.push_back(rows[i] % form);
+      }
+      ASSERT_GE(on.size(), 2u) << "sheet " << sheet;
+      EXPECT_EQ(on.front(), 180) << "sheet " << sheet << ": the first line below the top edge";
+      if (c.numbering != 0) {
+        EXPECT_EQ(on[on.size() - 2], 1914) << "sheet " << sheet << ": the number's upper band";
+        EXPECT_EQ(on.back(), 1938) << "sheet " << sheet << ": its lower band";
+      } else {
+        EXPECT_LT(on.back(), 1800 + 48) << "sheet " << sheet << ": no number below the text";
+      }
+    }
+  }
+}
+
+TEST_F(PrintLineTest, APageNumberStandsAtOneRowInTheBottomEdgeAtHalfTheWidth) {
   PgNum = 7;
-  NumberPage();
+  Sent();
+  NumberPage();  // the paper at 216 of 1980: the number's row is 180 + 1620 + 24 + 90
   Want w;
-  w.feed(90).bytes({13}).move(630).glyph(Ch[C('7')], 0).between().move(630).glyph(Ch[C('7')], 1);
-  w.feed(42).bytes({13});  // 180 - 90 - 0 - 48
+  w.feed(255).feed(255).feed(255).feed(255).feed(255).feed(255).feed(168).bytes({13}).move(630);
+  w.glyph(Ch[C('7')], 0).between().move(630).glyph(Ch[C('7')], 1);
+  w.feed(42).bytes({13});  // to 1980
   ExpectSent(w);
   EXPECT_EQ(PgNum, 8);
 }
@@ -712,6 +844,7 @@ TEST_F(PrintLineTest, PageNumbersKeepAllTheirDigitsAndUnderlineTheMoves) {
   PgNum = 12345;
   DownPrint = 1;
   UndLineTog = 1;
+  PageDots = 1914 - 90;
   NumberPage();
   Want w;
   w.feed(90).bytes({13}).blank(630, true);
@@ -722,38 +855,35 @@ TEST_F(PrintLineTest, PageNumbersKeepAllTheirDigitsAndUnderlineTheMoves) {
   ExpectSent(w);
 }
 
-TEST_F(PrintLineTest, ACopyThatFillsItsLastPageExactlyNumbersAnExtraEmptyPage) {
-  InitPrintParam();
-  Param.PrnLen = 72;  // two lines a page; the third ends it
-  for (int i = 0; i < 3; ++i) prn_line(U("a"));
-  EXPECT_EQ(NoLines, 0);
-  EXPECT_EQ(PgNum, 2);
-  Sent();
-  EXPECT_EQ(platform::printer_page_ends(), 1);
-  EndOfPage();
-  EXPECT_EQ(platform::printer_page_ends(), 2);
+TEST_F(PrintLineTest, ABottomEdgeTooSmallForTheNumberKeepsItOnTheSheet) {
+  // 0.4 inch: half of it below the deepest line's lower band would end past the form; the
+  // number stands as low as the sheet holds it whole, 48 rows above the form's end.
+  Param.BotEdge = 72;
+  PageDots = 1800 + 24;  // a last line at the page length, its lower band printed
+  NumberPage();
   Want w;
-  w.feed(72).bytes({13});
-  w.feed(90).bytes({13}).move(630).glyph(Ch[C('2')], 0).between().move(630).glyph(Ch[C('2')], 1);
-  w.feed(42).bytes({13});
+  w.bytes({13}).move(630).glyph(Ch[C('1')], 0).between().move(630).glyph(Ch[C('1')], 1);
+  w.feed(24).bytes({13});  // 1800 + 72 - 1848
   ExpectSent(w);
-  EXPECT_EQ(PgNum, 3);
-  InitNoLines();
-  EXPECT_EQ(PgNum, 1);
-  EXPECT_EQ(Font, 1);
-  EXPECT_EQ(PrevFont, 1);
 }
 
-TEST_F(PrintLineTest, EndOfPageFeedsWhatIsLeftOfThePageThenTheBottomEdge) {
+TEST_F(PrintLineTest, EndOfPageFeedsWhatIsLeftOfTheFormLength) {
   InitPrintParam();
   Numbering = 0;
   Param.LineSpacing = 4;
   for (int i = 0; i < 3; ++i) prn_line(U("a"));
   Sent();
-  EndOfPage();  // 1620 - 52 x 3 = 1464: five feeds of 255, one of 189
+  EndOfPage();  // 1980 - 180 - 3 x 40 = 1680: six feeds of 255, one of 150
   Want w;
-  w.feed(255).feed(255).feed(255).feed(255).feed(255).feed(189).bytes({13}).feed(180).bytes({13});
+  w.feed(255).feed(255).feed(255).feed(255).feed(255).feed(255).feed(150).bytes({13});
   ExpectSent(w);
+  EXPECT_EQ(platform::printer_page_ends(), 1);
+  EndOfPage();
+  EXPECT_TRUE(Sent().empty()) << "an ended page is not ended again";
+  InitNoLines();
+  EXPECT_EQ(PgNum, 1);
+  EXPECT_EQ(Font, 1);
+  EXPECT_EQ(PrevFont, 1);
 }
 
 }  // namespace
