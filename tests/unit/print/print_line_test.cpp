@@ -828,6 +828,32 @@ TEST_F(PrintLineTest, EveryPageFeedsTheFormLengthAndNumbersAtOneHeight) {
   }
 }
 
+// Enlarged glyphs (font 3) reach the top of their 48 rows and 6 below the lower band: a line
+// holding them is fed 12 dots down first, clear of the line above, and the next enlarged line
+// 48 on, clear of it; the page counts the deeper pitch.
+TEST_F(PrintLineTest, ALineOfEnlargedGlyphsIsFedClearOfTheLinesAroundIt) {
+  WriteFont(1, Ch);
+  WriteFont(3, Ch);
+  InitPrintParam();
+  Font = PrevFont = 1;
+  for (const char* line : {"a", "^3a", "^3b", "^1a", "a"}) prn_line(U(line));
+  const std::vector<long> rows = ImageRows(Sent());
+  // Each line's upper band (its first image) and lower band (its second).
+  const std::vector<long> want = {180,      180 + 24, 228,      228 + 24, 276,
+                                  276 + 24, 312,      312 + 24, 348,      348 + 24};
+  EXPECT_EQ(std::vector<long>(rows.begin(), rows.end() - 1), want);
+  EXPECT_EQ(PageDepth, 3 * 36 + 2 * 48);
+
+  // A page of enlarged lines holds 34 (34 x 48 = 1632 > 1620) and still feeds its form.
+  InitPrintParam();
+  Font = PrevFont = 3;
+  for (int i = 0; i < 33; ++i) prn_line(U("a"));
+  EXPECT_EQ(NoLines, 33);
+  prn_line(U("a"));
+  EXPECT_EQ(NoLines, 0);
+  EXPECT_EQ(ImageRows(Sent()).back(), 1980);
+}
+
 TEST_F(PrintLineTest, APageNumberStandsAtOneRowInTheBottomEdgeAtHalfTheWidth) {
   PgNum = 7;
   Sent();
