@@ -6,13 +6,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/backend.h"
@@ -20,6 +23,7 @@
 #include "core/machine.h"
 #include "core/options.h"
 #include "core/printer_pages.h"
+#include "glyphtext/convert.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
@@ -28,6 +32,12 @@ namespace platform {
 namespace {
 
 enum class SinkKind { none, file, pipe, pages };
+
+struct Sink {
+  SinkKind kind = SinkKind::none;
+  std::string target;  // host path or shell command
+  PageTarget pages;    // for SinkKind::pages
+};
 
 // The printer's state; namespace scope so that it outlives the exit handlers.
 struct PrinterState {
@@ -41,17 +51,13 @@ struct PrinterState {
   std::unique_ptr<PagePrintout> printout;  // the open sink when it draws pages
   int printouts = 0;                       // page printouts begun in this run
   std::vector<std::string> report;         // where printouts went, and what failed
-  std::string start_dir = host_cwd();      // what relative file: paths are taken against
+  Sink open;                               // the raw sink behind fd, for what is told of it
+  std::string failure;  // why the raw sink failed (opening or writing); empty while it has not
+  std::string start_dir = host_cwd();  // what relative file: paths are taken against
 };
 PrinterState the_printer;
 
 constexpr std::size_t kPendingLimit = 64 * 1024;  // bytes held before they go to the sink
-
-struct Sink {
-  SinkKind kind = SinkKind::none;
-  std::string target;  // host path or shell command
-  PageTarget pages;    // for SinkKind::pages
-};
 
 std::string from_start_dir(const std::string& path) {
   if (path.empty() || path.front() == '/' || the_printer.start_dir.empty()) return path;
@@ -79,29 +85,56 @@ Sink configured_sink() {
   return sink;
 }
 
-// Whether the sink could be opened now, found out without creating or changing anything.
-bool sink_can_open(const Sink& sink) {
+std::string reason() { return std::strerror(errno); }
+
+// What a sink is called when it is told of: a raw sink by its option, pages by their file.
+std::string sink_name(const Sink& sink) {
+  switch (sink.kind) {
+    case SinkKind::file:
+      return "file:" + sink.target;
+    case SinkKind::pipe:
+      return "pipe:" + sink.target;
+    case SinkKind::pages:
+      return page_target_name(sink.pages);
+    case SinkKind::none:
+      break;
+  }
+  return "--printer=" + config().printer;
+}
+
+// Why the sink could not be opened now ("" when it could), found out without creating or
+// changing anything.
+std::string sink_problem(const Sink& sink) {
   switch (sink.kind) {
     case SinkKind::file: {
       struct stat st;
-      if (::stat(sink.target.c_str(), &st) == 0)
-        return !S_ISDIR(st.st_mode) && ::access(sink.target.c_str(), W_OK) == 0;
-      if (errno != ENOENT) return false;
+      if (::stat(sink.target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "it is a directory";
+        return ::access(sink.target.c_str(), W_OK) == 0 ? "" : reason();
+      }
+      if (errno != ENOENT) return reason();
       const std::size_t slash = sink.target.rfind('/');
       const std::string dir = slash == std::string::npos ? "."
                               : slash == 0               ? "/"
                                                          : sink.target.substr(0, slash);
-      return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-             ::access(dir.c_str(), W_OK | X_OK) == 0;
+      if (::stat(dir.c_str(), &st) != 0) return "the directory " + dir + ": " + reason();
+      if (!S_ISDIR(st.st_mode)) return dir + " is not a directory";
+      return ::access(dir.c_str(), W_OK | X_OK) == 0 ? ""
+                                                     : "the directory " + dir + ": " + reason();
     }
     case SinkKind::pipe:
-      return ::access("/bin/sh", X_OK) == 0;
+      return ::access("/bin/sh", X_OK) == 0 ? "" : "/bin/sh: " + reason();
     case SinkKind::pages:
-      return page_target_can_open(sink.pages);
+      return page_target_problem(sink.pages);
     case SinkKind::none:
       break;
   }
-  return false;
+  return "not a printer (file:PATH, pipe:COMMAND, pdf:PATH or png:DIR)";
+}
+
+// The first failure of the raw sink is what is told of it.
+void raw_failed(const std::string& why) {
+  if (the_printer.failure.empty()) the_printer.failure = why;
 }
 
 // A print command that has gone away must not take the program with it: SIGPIPE is held
@@ -141,8 +174,11 @@ bool pass_pending() {
     return true;
   }
   if (the_printer.pending.empty() || the_printer.fd < 0) return !the_printer.broken;
-  if (!the_printer.broken && !write_to_sink(the_printer.pending.data(), the_printer.pending.size()))
+  if (!the_printer.broken &&
+      !write_to_sink(the_printer.pending.data(), the_printer.pending.size())) {
     the_printer.broken = true;
+    raw_failed(errno == EPIPE ? "the command did not take the whole printout" : reason());
+  }
   the_printer.pending.clear();
   return !the_printer.broken;
 }
@@ -156,7 +192,11 @@ bool open_sink() {
     the_printer.printout = PagePrintout::begin(sink.pages, the_printer.form_length_dots,
                                                the_printer.printouts + 1, &error);
     if (!the_printer.printout) {
-      the_printer.report.push_back("the printout could not be written: " + error);
+      if (the_printer.failure.empty()) {
+        the_printer.report.push_back("the printout could not be written: " + error);
+        the_printer.open = sink;
+      }
+      raw_failed(error);
       return false;
     }
     ++the_printer.printouts;
@@ -172,34 +212,76 @@ bool open_sink() {
     errno = EINVAL;
   }
   the_printer.broken = false;
-  return the_printer.fd >= 0;
+  if (the_printer.fd < 0) {
+    const std::string why = sink.kind == SinkKind::none ? sink_problem(sink) : reason();
+    if (the_printer.failure.empty()) {
+      the_printer.report.push_back(sink_name(sink) + ": " + why);
+      the_printer.open = sink;
+    }
+    raw_failed(why);
+    return false;
+  }
+  the_printer.open = sink;
+  return true;
 }
 
-void close_sink() {
+// What a print command's end says of the printout it was given.
+std::string command_problem(int status) {
+  if (status == -1) return "cannot wait for the command: " + reason();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    return "the command was not found (exit status 127)";
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    return "the command failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+  if (WIFSIGNALED(status))
+    return "the command was ended by signal " + std::to_string(WTERMSIG(status));
+  return "";
+}
+
+dos::PrinterReport close_sink() {
   if (the_printer.stream) std::fflush(the_printer.stream);
   pass_pending();
+  dos::PrinterReport r;
   if (the_printer.printout) {
     std::string error;
     const bool written = the_printer.printout->finish(&error);
+    r.where = the_printer.printout->destination();
+    r.pages = the_printer.printout->pages();
     if (written) {
       the_printer.report.push_back("printed to " + the_printer.printout->destination());
     } else {
+      r.ok = false;
+      r.why = error;
       the_printer.report.push_back("the printout could not be written: " + error);
     }
     if (Backend* b = backend())
       b->printout_finished(
           written, written ? the_printer.printout->destination() : the_printer.report.back());
     the_printer.printout.reset();
-  }
-  if (the_printer.pipe) {
-    ::pclose(the_printer.pipe);  // waits for the print command to take everything
-  } else if (the_printer.fd >= 0) {
-    ::close(the_printer.fd);
+  } else if (the_printer.fd >= 0 || !the_printer.failure.empty()) {
+    // A raw sink: the first failure of its opening or its writes, and a print command's own
+    // end, which counts as much as its input (a command that failed printed nothing).
+    std::string why = the_printer.failure;
+    if (the_printer.pipe) {
+      const std::string ended = command_problem(::pclose(the_printer.pipe));
+      if (!ended.empty()) why = ended;
+    } else if (the_printer.fd >= 0 && ::close(the_printer.fd) != 0 && why.empty()) {
+      why = reason();
+    }
+    r.where = sink_name(the_printer.open);
+    if (!why.empty()) {
+      r.ok = false;
+      r.why = why;
+      // (a failure to open is on the list already)
+      if (the_printer.fd >= 0) the_printer.report.push_back(r.where + ": " + why);
+    }
   }
   the_printer.pipe = nullptr;
   the_printer.fd = -1;
   the_printer.broken = false;
+  the_printer.failure.clear();
+  the_printer.open = Sink{};
   the_printer.pending.clear();
+  return r;
 }
 
 ssize_t stream_write(void*, const char* buf, std::size_t size) {
@@ -212,7 +294,7 @@ ssize_t stream_write(void*, const char* buf, std::size_t size) {
 
 }  // namespace
 
-void printer_flush_at_exit() { close_sink(); }
+void printer_flush_at_exit() { (void)close_sink(); }
 
 int printer_form_length_dots() { return the_printer.form_length_dots; }
 
@@ -225,7 +307,7 @@ std::vector<std::string> printer_take_report() {
 }
 
 void printer_reset() {
-  close_sink();
+  (void)close_sink();
   if (the_printer.stream) std::clearerr(the_printer.stream);
   the_printer.form_length_dots = 0;
   the_printer.page_ends = 0;
@@ -255,9 +337,44 @@ void printer_begin_job(int form_length_dots) {
   platform::open_sink();
 }
 
-void printer_end_job() {
-  platform::close_sink();
+PrinterReport printer_end_job() {
+  PrinterReport r = platform::close_sink();
   platform::the_printer.form_length_dots = 0;
+  return r;
+}
+
+PrinterReport printer_check() {
+  PrinterReport r;
+  if (platform::config().printer_status != platform::PrinterStatusForce::from_sink) return r;
+  auto& p = platform::the_printer;
+  if (p.printout) return r;
+  if (p.fd >= 0) {
+    if (p.broken) {
+      r.ok = false;
+      r.where = platform::sink_name(p.open);
+      r.why = p.failure;
+    }
+    return r;
+  }
+  const platform::Sink sink = platform::configured_sink();
+  r.why = platform::sink_problem(sink);
+  if (!r.why.empty()) {
+    r.ok = false;
+    r.where = platform::sink_name(sink);
+  }
+  return r;
+}
+
+void printer_line_text(const unsigned char* text, std::size_t n) {
+  auto& p = platform::the_printer;
+  if (!p.printout) return;
+  if (p.stream) std::fflush(p.stream);
+  platform::pass_pending();  // the bytes before it belong to the line before
+  std::string utf8;
+  std::vector<glyphtext::ConvertProblem> problems;  // a code of no Unicode is left out
+  glyphtext::document_to_unicode(std::string_view(reinterpret_cast<const char*>(text), n), {},
+                                 &utf8, &problems);
+  p.printout->line_text(std::move(utf8));
 }
 
 void printer_end_page() {
@@ -285,6 +402,7 @@ int bios_printer_status(int port) {
   }
   const auto& p = platform::the_printer;
   if (p.fd >= 0) return p.broken ? platform::kPrinterStatusError : platform::kPrinterStatusReady;
-  return platform::sink_can_open(platform::configured_sink()) ? platform::kPrinterStatusReady
-                                                              : platform::kPrinterStatusError;
+  return platform::sink_problem(platform::configured_sink()).empty()
+             ? platform::kPrinterStatusReady
+             : platform::kPrinterStatusError;
 }

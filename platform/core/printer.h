@@ -12,7 +12,8 @@
 //
 // The sink is opened at the first byte or at printer_begin_job, whichever comes first (a
 // run that never prints creates nothing), and closed at printer_end_job and at exit; the
-// next byte opens it again (a file sink then appends).
+// next byte opens it again (a file sink then appends). The text of each line
+// (printer_line_text) reaches only a PDF sink, after the bytes before it.
 //
 // BIOS status of port 0: 0x90 (not busy, selected) while the sink can be opened, 0x08 (I/O
 // error, not selected) when it cannot. --printer-status forces ready 0x90, error 0x08 or
@@ -38,9 +39,11 @@ void printer_flush_at_exit();
 // for the sinks that render pages.
 int printer_form_length_dots();
 
-// What became of the page printouts so far ("printed to PATH", or why one could not be
-// written), one line each, taken away: the exit path writes them on standard error once the
-// screen is given back.
+// What became of the printouts so far, one line each, taken away: a page printout's
+// "printed to PATH" or why it could not be written, and a raw sink's failure ("file:PATH:
+// why", "pipe:COMMAND: why", a command's exit status other than 0 among them). The print
+// command is told the same when each printout ends (dos::printer_end_job); the exit path
+// writes these on standard error once the screen is given back.
 std::vector<std::string> printer_take_report();
 
 // For tests: how many page ends the program has told of since the last printer_reset.

@@ -151,6 +151,14 @@ void PagePrintout::write(const unsigned char* bytes, std::size_t n) {
 
 void PagePrintout::end_page() { state_->interpreter->end_page(); }
 
+void PagePrintout::line_text(std::string utf8) {
+  if (state_->pdf) state_->interpreter->text_line(std::move(utf8));
+}
+
+long PagePrintout::pages() const {
+  return state_->pdf ? state_->pdf->pages() : state_->png->pages();
+}
+
 namespace {
 
 // Puts the finished printout temp under name when no file has that name: true when it did;
@@ -205,12 +213,39 @@ bool PagePrintout::finish(std::string* error) {
 
 const std::string& PagePrintout::destination() const { return state_->destination; }
 
-bool page_target_can_open(const PageTarget& target) {
-  if (target.kind != PageTarget::Kind::pdf) return is_writable_dir(target.path);
+namespace {
+
+// Why dir cannot take a new file ("" when it can).
+std::string dir_problem(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return "the directory " + dir + ": " + reason();
+  if (!S_ISDIR(st.st_mode)) return dir + " is not a directory";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return "cannot write in the directory " + dir + ": " + reason();
+  return "";
+}
+
+}  // namespace
+
+std::string page_target_problem(const PageTarget& target) {
+  if (target.kind != PageTarget::Kind::pdf) return dir_problem(target.path);
   // Only a regular file is replaced (a directory, a device, a FIFO never are).
   struct stat st;
-  if (::stat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-  return is_writable_dir(dir_of(target.path));
+  if (::stat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return "not a regular file; not replaced";
+  return dir_problem(dir_of(target.path));
+}
+
+std::string page_target_name(const PageTarget& target) {
+  switch (target.kind) {
+    case PageTarget::Kind::pdf:
+      return target.path;
+    case PageTarget::Kind::numbered_pdf:
+      return target.path + "/oruvel-printout-N.pdf";
+    case PageTarget::Kind::png:
+      break;
+  }
+  return target.path + "/printout-N-page-0001.png";
 }
 
 }  // namespace platform

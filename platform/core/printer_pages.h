@@ -41,6 +41,11 @@ class PagePrintout {
   void write(const unsigned char* bytes, std::size_t n);
   // The page the program composed ends here.
   void end_page();
+  // The text of the line that prints next (UTF-8), for a PDF's text layer; PNG pages have
+  // none and take no notice.
+  void line_text(std::string utf8);
+  // Pages handed to the writer so far (all of them once finish has run).
+  long pages() const;
   // Ends the printout and puts its file(s) in place: false with *error when anything of it
   // could not be written (nothing half-written is left under the final name).
   bool finish(std::string* error);
@@ -53,7 +58,14 @@ class PagePrintout {
   std::unique_ptr<State> state_;
 };
 
-// Whether a printout could be written to target now, found out without creating anything.
-bool page_target_can_open(const PageTarget& target);
+// Why a printout could not be written to target now ("" when it could), found out without
+// creating anything.
+std::string page_target_problem(const PageTarget& target);
+inline bool page_target_can_open(const PageTarget& target) {
+  return page_target_problem(target).empty();
+}
+// What the target is called when it is told of: the PDF file (the default's numbered name
+// with N), or the PNG pages' directory.
+std::string page_target_name(const PageTarget& target);
 
 }  // namespace platform

@@ -147,11 +147,28 @@ std::FILE* stdprn();
 // Out of band, never as bytes of the stream: a printout starts, with pages of
 // form_length_dots (1/180 inch), and ends.
 void printer_begin_job(int form_length_dots);
-void printer_end_job();
+// What became of a printout, or why the printer cannot take one.
+struct PrinterReport {
+  bool ok = true;     // written whole (printer_end_job), or the sink can take one (printer_check)
+  std::string where;  // the PDF file, the first PNG page, or the sink's option for a raw sink
+                      // (file:PATH, pipe:COMMAND) or one that cannot be used
+  long pages = 0;     // pages drawn by a sink that draws them; 0 for a raw sink
+  std::string why;    // when not ok: the reason, in English
+};
+// Ends the printout: its bytes are flushed and the sink closed (a pipe's command waited for,
+// its exit status counting), and the result told.
+PrinterReport printer_end_job();
+// Why the sink cannot take a printout now: ok when it can, and when --printer-status forces
+// the status (it is then the port's own state, told by bios_printer_status).
+PrinterReport printer_check();
 // Out of band as well: the page the program composed ends here, so that a sink that renders
 // pages starts what follows on a new sheet, however the paper moved on the way (pages of a
 // printout need not all feed the same length). A raw sink takes no notice.
 void printer_end_page();
+// Out of band as well: the text of the line that prints next, n bytes of glyph codes and
+// ASCII without the print commands, so that a sink that draws pages can lay it invisibly over
+// the line's dots (a PDF then searched and copied). A raw sink takes no notice.
+void printer_line_text(const unsigned char* text, std::size_t n);
 
 // --- The pseudo-random generator ------------------------------------------------------
 // A 15-bit linear congruential generator: seed = seed * 22695477 + 1, result
