@@ -26,8 +26,9 @@ int savecharinfo(const char* Fp);
 // It made the italic font of Ch (a slant to the right of one column in four rows, dir kept),
 // written to "Italics.tfn".
 int MakeItalics();
-// It made the enlarged font of Ch (the middle of each glyph doubled about row 37, dir kept),
-// written to "Enlarge.tfn". It is reused: the italic font is gone once this has run.
+// It made the enlarged font of Ch (the middle of each glyph doubled about row 37, and its dir
+// doubled with it), written to "Enlarge.tfn". It is reused: the italic font is gone once
+// this has run.
 int EnlargeFont();
 
 // The one line that tells the user a font file was not written: the name and errno's reason.

@@ -17,6 +17,8 @@ void ItalicsGlyph(unsigned char Dots[48][50], unsigned char D[48][50]);
 void EnlargeGlyph(unsigned char Dots[48][50], unsigned char D[48][50]);
 
 // Each glyph of the font Ch unpacked, derived as above and packed again into It (so a
-// slanted glyph still starts at column 0 of its record), keeping the glyph's dir.
+// slanted glyph still starts at column 0 of its record). The italic glyph keeps its dir; the
+// enlarged one gets it doubled (held within -128 ... 127), as its dots are, so that ி and
+// the other attaching signs land on the enlarged letter where they land on the regular one.
 void DeriveItalics(PrnCharInfo* Ch, PrnCharInfo* It);
 void DeriveEnlarged(PrnCharInfo* Ch, PrnCharInfo* It);

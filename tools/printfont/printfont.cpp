@@ -6,7 +6,7 @@
 //             --output-dir=DIR [--preview=OUT.png]
 //
 // With PRINTFONT_DEBUG set in the environment, every two-cell unit is drawn on standard
-// error with its cut ('x' and '|' the two left-out columns).
+// error as it goes into its record.
 //
 // Font1 holds ten border designs at codes 0-9 (drawn here), printable ASCII at 33-126 from
 // the Latin outline font and the Tamil glyph codes of the glyph table from the Tamil outline
@@ -37,14 +37,11 @@
 //   - Coverage of at least kThreshold of a dot inks it: at this size a hairline of the outline
 //     is about one dot wide and must not vanish.
 //
-// Two-cell units (ண, ழ, ஹ, கூ ...) are rendered whole and cut into their lead and tail parts;
-// the two columns after the cut are left out, because the printer puts its two columns of
-// character spacing between the parts, so the printed unit has the outline's own proportions
-// and its strokes go on at the same rows on both sides of the gap. The cut goes where the
-// fewest dots are left out, through one stroke rather than a loop, with the stroke at the
-// same rows on both sides. A part shared by several units (the tail of ண and ண், the lead
-// of ணு and ழு ...) is taken from the first unit; each other unit is cut where its own part
-// best continues the shared one.
+// Two-cell units (ண, ழ, ஹ, கூ ...) are rendered whole into one of their two records and the
+// other is left empty: the printer puts two blank columns after every glyph it prints and
+// none after an empty one, so only a letter held whole prints without a gap through it. A
+// part shared by several units stays empty, and each unit's own part holds its letter: the
+// lead D3 of ணு, ழு and ழூ prints nothing, and each of them is whole in its tail.
 //
 // The signs that attach to the letter before them (ி ீ, the separate ு ூ after grantha
 // letters, the UU tail mark 0x9D) get the `dir` that the printer moves the head by before
@@ -134,13 +131,6 @@ struct Bitmap {
     return out;
   }
 };
-
-// Rows inked in column a of x and column b of y, counted where both are.
-int shared_rows(const Bitmap& x, int a, const Bitmap& y, int b) {
-  int n = 0;
-  for (int r = 0; r < kRows; ++r) n += (x.at(r, a) != 0 && y.at(r, b) != 0) ? 1 : 0;
-  return n;
-}
 
 // Packs a bitmap into a record through the font library's own conversion, so the record is
 // what fontedit would store for the same drawing.
@@ -486,166 +476,57 @@ std::string Hex(int code) {
   return s;
 }
 
-// A group of two-cell units that share parts, cut at one column. The first unit's parts are
-// taken from it; a later unit gives only the part that is its own (lead or tail).
-struct UnitGroup {
-  std::vector<std::pair<unsigned char, unsigned char>> units;
+// The two-cell units (ண, ழ, ஹ, கூ ...), each drawn whole in one of its two records, the
+// other left empty. The printer puts two blank columns after every glyph it prints, but
+// none after an empty one, so a letter cut into two records falls apart on paper while a
+// whole one with an empty partner prints as the outline draws it. Where a part is shared,
+// the whole letter goes into the record that is the unit's own: ண and ண் share the tail
+// E2, ஹ/ஹ் the tail 80, க்ஷ/க்ஷ் the tail 81, ளு/ளூ the tail 92, so their leads hold the
+// letters; ணு, ழு and ழூ share the lead D3, so their tails hold them (and D3, empty, can
+// no longer make ழு read as ண). ணூ is ணு's tail with the UU tail mark after it.
+struct Unit {
+  unsigned char lead, tail;
+  bool whole_in_lead;
 };
 // clang-format off
-// From the part sources: ண and ண் share the tail E2, ஹ and ஹ் the tail 80, க்ஷ and க்ஷ் the
-// tail 81, ளு and ளூ the tail 92, ணு, ழு and ழூ the lead D3.
-const UnitGroup kUnitGroups[] = {
-  {{{0xD0, 0xE2}, {0xD6, 0xE2}}},
-  {{{0xDC, 0x80}, {0xDE, 0x80}}},
-  {{{0xDD, 0x81}, {0xDF, 0x81}}},
-  {{{0xC1, 0x92}, {0xD2, 0x92}}},
-  {{{0xD3, 0x96}, {0xD3, 0x95}, {0xD3, 0xA5}}},
-  {{{0xC0, 0x83}}},
-  {{{0xC2, 0xEF}}},
-  {{{0xD5, 0xFE}}},
-  {{{0xD4, 0x9A}}},
-  {{{0xD1, 0xF8}}},
+const Unit kUnits[] = {
+  {0xD0, 0xE2, true},  {0xD6, 0xE2, true},   // ண ண்
+  {0xDC, 0x80, true},  {0xDE, 0x80, true},   // ஹ ஹ்
+  {0xDD, 0x81, true},  {0xDF, 0x81, true},   // க்ஷ க்ஷ்
+  {0xC1, 0x92, true},  {0xD2, 0x92, true},   // ளு ளூ
+  {0xD3, 0x96, false}, {0xD3, 0x95, false}, {0xD3, 0xA5, false},  // ணு ழு ழூ
+  {0xC0, 0x83, true},                        // ஸ்ரீ
+  {0xC2, 0xEF, true},  {0xD5, 0xFE, true},   // ழ ழ்
+  {0xD4, 0x9A, true},                        // கூ
+  {0xD1, 0xF8, true},                        // ஊ
 };
 // clang-format on
 
-// Cuts each group's units: the first unit where both parts are at most kMaxCols wide, the
-// strokes on both sides of the two left-out columns lie at shared rows and as little ink as
-// may be is left out; every later unit where its own part continues the shared part best
-// (the outline font may draw the shared part a little differently in each unit, or place it
-// elsewhere from the origin, so each unit is cut at its own column, the shared part lined up
-// against the cut). All of a group at one scale, narrowed only when a part must be.
-struct Cut {
-  int column = -1;  // the first left-out column
-  long score = 0;
-};
-
 Bitmap Trim(const Bitmap& b) { return b.slice(std::max(0, b.first_inked()), b.last_inked() + 1); }
 
-// How badly a cut reads: strokes that change rows across the gap look broken, and every
-// stroke the gap crosses beyond the first opens a letter's loop.
-long GapScore(const Bitmap& lead, int lead_last, const Bitmap& tail, int tail_first) {
-  long score = 0;
-  int runs = 0;
-  for (int r = 0; r < kRows; ++r) {
-    score += 2 * (lead.at(r, lead_last) != tail.at(r, tail_first));
-    if (lead.at(r, lead_last) != 0 && lead.at(r - 1, lead_last) == 0) ++runs;
-  }
-  return score + 12L * std::max(0, runs - 1);
-}
-
-// Packing stores a glyph of 26 columns as 27, and the printer then puts a blank column after
-// it: a lead of 26 columns, or of 13 that the enlargement doubles to 26, would open its joint.
-bool LeadWidthJoins(int w) { return w != 26 && 2 * w != 26; }
-
-// The best cut of m whose lead (shared_lead) or tail is the given part.
-Cut CutAgainst(const Bitmap& m, const Bitmap& part, bool shared_lead) {
-  Cut best;
-  const int w = part.width;
-  for (int k = m.first_inked() + 1; k + 2 <= m.last_inked(); ++k) {
-    const int own_w = shared_lead ? m.last_inked() - (k + 2) + 1 : k - m.first_inked();
-    if (own_w < 1 || own_w > kMaxCols || (!shared_lead && !LeadWidthJoins(own_w))) continue;
-    const bool joins =
-        shared_lead ? shared_rows(part, w - 1, m, k + 2) > 0 : shared_rows(m, k - 1, part, 0) > 0;
-    if (!joins) continue;
-    long score = shared_lead ? GapScore(part, w - 1, m, k + 2) : GapScore(m, k - 1, part, 0);
-    const int from = shared_lead ? k - w : k + 2;  // where the part lies in m
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < w; ++c) score += 4 * (m.at(r, from + c) != part.at(r, c));
-      // Ink of the unit beyond the shared part would be lost: it counts as unlike too.
-      for (int c = 0; c < m.width; ++c) {
-        const bool beyond = shared_lead ? c < from : c >= from + w;
-        if (beyond) score += 4 * m.at(r, c);
-      }
-    }
-    if (best.column < 0 || score < best.score) best = {k, score};
-  }
-  return best;
-}
-
-bool CutUnits(TamilFont& t, std::map<int, Bitmap>* glyphs) {
+// Each unit rendered whole from its syllable (narrowed, like every glyph, to the columns
+// the enlargement keeps) into its record, and its other record empty.
+bool WholeUnits(TamilFont& t, std::map<int, Bitmap>* glyphs) {
   bool ok = true;
-  for (const UnitGroup& g : kUnitGroups) {
-    std::vector<Canvas> canvases(g.units.size());
-    for (std::size_t i = 0; i < g.units.size(); ++i) {
-      const auto it = t.syllables->find({g.units[i].first, g.units[i].second});
-      if (it == t.syllables->end()) {
-        std::fprintf(stderr, "printfont: no syllable for %s %s\n", Hex(g.units[i].first).c_str(),
-                     Hex(g.units[i].second).c_str());
-        return false;
-      }
-      if (t.r->draw(it->second, &canvases[i]) < 0) ok = false;
+  for (const Unit& u : kUnits) {
+    const auto it = t.syllables->find({u.lead, u.tail});
+    if (it == t.syllables->end()) {
+      std::fprintf(stderr, "printfont: no syllable for %s %s\n", Hex(u.lead).c_str(),
+                   Hex(u.tail).c_str());
+      return false;
     }
-    bool done = false;
-    for (double sx = 1.0; sx > 0.6 && !done; sx -= 0.04) {
-      std::vector<Bitmap> maps;
-      for (const Canvas& c : canvases) {
-        double pressed = 1;
-        const int width = static_cast<int>(std::ceil(InkWidth(c) / kOversample * sx)) + 2;
-        maps.push_back(Map(c, t.v, InkLeft(c), sx, width, &pressed));
+    const std::string what = "unit " + Hex(u.lead) + " " + Hex(u.tail);
+    const Bitmap whole = RenderAlone(*t.r, t.v, it->second, what.c_str(), &ok);
+    const int holder = u.whole_in_lead ? u.lead : u.tail;
+    const int empty = u.whole_in_lead ? u.tail : u.lead;
+    (*glyphs)[holder] = whole;
+    (*glyphs)[empty] = Bitmap();
+    if (std::getenv("PRINTFONT_DEBUG") != nullptr) {
+      for (int r = kTopRow; r <= kLowRow; ++r) {
+        for (int c = 0; c < whole.width; ++c) std::fputc(whole.at(r, c) ? '#' : '.', stderr);
+        std::fputc('\n', stderr);
       }
-      // Every cut of the first unit, each with the best cuts of the others against it.
-      long best_total = -1;
-      std::vector<int> best_cuts;
-      const Bitmap& m0 = maps[0];
-      for (int k = m0.first_inked() + 1; k + 2 <= m0.last_inked(); ++k) {
-        const int lead_w = k - m0.first_inked();
-        const int tail_w = m0.last_inked() - (k + 2) + 1;
-        if (lead_w > kMaxCols || tail_w > kMaxCols || !LeadWidthJoins(lead_w) ||
-            shared_rows(m0, k - 1, m0, k + 2) == 0) {
-          continue;
-        }
-        long total = GapScore(m0, k - 1, m0, k + 2);
-        for (int c = k; c <= k + 1; ++c) {
-          for (int r = 0; r < kRows; ++r) total += m0.at(r, c);
-        }
-        std::vector<int> cuts = {k};
-        const Bitmap lead = Trim(m0.slice(0, k));
-        const Bitmap tail = m0.slice(k + 2, m0.last_inked() + 1);
-        for (std::size_t i = 1; i < maps.size() && total >= 0; ++i) {
-          const bool shared_lead = g.units[i].first == g.units[0].first;
-          const Cut c = CutAgainst(maps[i], shared_lead ? lead : tail, shared_lead);
-          if (c.column < 0) total = -1;
-          total += c.score;
-          cuts.push_back(c.column);
-        }
-        if (total >= 0 && (best_total < 0 || total < best_total)) {
-          best_total = total;
-          best_cuts = cuts;
-        }
-      }
-      if (best_total < 0) continue;
-      done = true;
-      if (std::getenv("PRINTFONT_DEBUG") != nullptr) {
-        for (std::size_t i = 0; i < maps.size(); ++i) {
-          for (int r = kTopRow; r <= kLowRow; ++r) {
-            for (int c = 0; c < maps[i].width; ++c) {
-              std::fputc(c == best_cuts[i] || c == best_cuts[i] + 1
-                             ? (maps[i].at(r, c) ? 'x' : '|')
-                             : (maps[i].at(r, c) ? '#' : '.'),
-                         stderr);
-            }
-            std::fputc('\n', stderr);
-          }
-          std::fputc('\n', stderr);
-        }
-      }
-      for (std::size_t i = 0; i < maps.size(); ++i) {
-        const int k = best_cuts[i];
-        std::fprintf(stderr, "printfont: unit %s %s cut at column %d of %d (scale %.2f)\n",
-                     Hex(g.units[i].first).c_str(), Hex(g.units[i].second).c_str(), k,
-                     maps[i].width, sx);
-        if (glyphs->count(g.units[i].first) == 0) {
-          (*glyphs)[g.units[i].first] = Trim(maps[i].slice(0, k));
-        }
-        if (glyphs->count(g.units[i].second) == 0) {
-          (*glyphs)[g.units[i].second] = Trim(maps[i].slice(k + 2, maps[i].width));
-        }
-      }
-    }
-    if (!done) {
-      std::fprintf(stderr, "printfont: no column cuts the unit of %s\n",
-                   Hex(g.units[0].first).c_str());
-      ok = false;
+      std::fputc('\n', stderr);
     }
   }
   return ok;
@@ -691,7 +572,7 @@ bool MakeTamil(TamilFont& t, const std::vector<tamilfont::GlyphRow>& table, PrnC
   bool ok = true;
   std::map<int, Bitmap> glyphs;
   std::map<int, int> dirs;
-  if (!CutUnits(t, &glyphs)) ok = false;
+  if (!WholeUnits(t, &glyphs)) ok = false;
   Bitmap mark;
   int mark_dir = 0;
   if (TailMark(t, &mark, &mark_dir)) {
@@ -756,7 +637,7 @@ bool MakeTamil(TamilFont& t, const std::vector<tamilfont::GlyphRow>& table, PrnC
   for (const tamilfont::GlyphRow& row : table) {
     if (glyphs.count(row.code) == 0) {
       if (row.kind == "part") {
-        std::fprintf(stderr, "printfont: part %s was cut from no unit\n", Hex(row.code).c_str());
+        std::fprintf(stderr, "printfont: part %s belongs to no unit\n", Hex(row.code).c_str());
         ok = false;
         continue;
       }

@@ -165,7 +165,7 @@ TEST_F(DerivedTest, TheEnlargementDoublesAboutRow37AndDropsRow17) {
     std::vector<PrnCharInfo> big = FontIn("Enlarge.tfn");
     EXPECT_EQ(DotsOf(big.data(), 230), cases[i].want) << "case " << i;
     EXPECT_EQ(big[230].colcount, cases[i].colcount) << "case " << i;
-    EXPECT_EQ(big[230].dir, -9) << "case " << i;
+    EXPECT_EQ(big[230].dir, -18) << "case " << i << ": the offset doubles with the glyph";
   }
 }
 

@@ -121,7 +121,7 @@ TEST(DeriveFontTest, DerivedGlyphsArePackedAndKeepTheirDir) {
 
   DeriveEnlarged(font, it);
   EXPECT_EQ(it[200].colcount, 2);
-  EXPECT_EQ(it[200].dir, 2);
+  EXPECT_EQ(it[200].dir, 4) << "the offset doubles with the glyph";
   RetrievePinInfo(200, it, back);
   EXPECT_EQ(SetDots(back), (Dots{{36, 0}, {36, 1}, {37, 0}, {37, 1}}));
   EXPECT_EQ(it[65].colcount, 2) << "the bar's rows 19-40 doubled, two columns wide";
@@ -129,6 +129,36 @@ TEST(DeriveFontTest, DerivedGlyphsArePackedAndKeepTheirDir) {
   EXPECT_EQ(back[0][0], 1);
   EXPECT_EQ(back[43][1], 1);
   EXPECT_EQ(back[44][0], 0);
+}
+
+TEST(DeriveFontTest, TheEnlargedOffsetIsDoubledTheItalicOneKept) {
+  struct Case {
+    signed char dir, enlarged;
+  };
+  // ி and ீ reach back over their letter, the UU tail mark only closes the gap; the last
+  // cases are offsets that doubled would leave the record's range.
+  // clang-format off
+  const Case cases[] = {
+      {-9, -18}, {-12, -24}, {-2, -4}, {0, 0}, {5, 10},
+      {-64, -128}, {-65, -128}, {-128, -128}, {63, 126}, {64, 127}, {127, 127},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dir " << int{c.dir});
+    static PrnCharInfo font[256];
+    static PrnCharInfo it[256];
+    std::memset(font, 0, sizeof font);
+    Bitmap dot{};
+    dot[30][0] = 1;
+    CalPrnData(&font[0xDA], dot);
+    font[0xDA].dir = c.dir;
+    font[0xDB].dir = c.dir;  // an empty glyph's offset is derived too
+    DeriveEnlarged(font, it);
+    EXPECT_EQ(it[0xDA].dir, c.enlarged);
+    EXPECT_EQ(it[0xDB].dir, c.enlarged);
+    DeriveItalics(font, it);
+    EXPECT_EQ(it[0xDA].dir, c.dir);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The printer fonts that ship (data/shipped/Font1.TFN, Font2.TFN, Font3.TFN), read from the
 // source tree as they are committed: whole, every code of the code space drawn, the italic
 // and enlarged fonts the library's own derivation of the regular one, letters clear of the
-// underline on one baseline, two-cell units that join, borders that tile.
+// underline on one baseline, two-cell letters whole in one record, borders that tile.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,10 +134,14 @@ TEST_F(ShippedFontsTest, EachFileIsAWholeFont) {
 
 TEST_F(ShippedFontsTest, EveryCodeOfTheCodeSpaceHasAGlyph) {
   ASSERT_EQ(table_.size(), 110u) << "the glyph table was not read";
+  // The parts of two-cell letters are checked by the units below: one of each unit's two
+  // records is empty by design.
   std::vector<int> codes;
   for (int c = 0; c <= 9; ++c) codes.push_back(c);
   for (int c = 33; c <= 126; ++c) codes.push_back(c);
-  for (const GlyphRow& r : table_) codes.push_back(r.code);
+  for (const GlyphRow& r : table_) {
+    if (r.kind != "part") codes.push_back(r.code);
+  }
   for (int code : codes) {
     const PrnCharInfo& p = font(1)[static_cast<std::size_t>(code)];
     SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
@@ -189,30 +193,64 @@ TEST_F(ShippedFontsTest, LatinAndTamilShareOneBaseline) {
   EXPECT_GT(LowestRow(font(1)['p']), baseline);
 }
 
-TEST_F(ShippedFontsTest, TwoCellUnitsJoinAcrossTheCharacterSpacing) {
+// The printer puts two blank columns after every glyph it prints and none after an empty
+// one: a letter of two cells prints without a gap through it only when one of its two
+// records holds it whole and the other is empty.
+TEST_F(ShippedFontsTest, EachTwoCellLetterIsWholeInOneRecordTheOtherEmpty) {
   std::set<int> leads, tails;
   for (const GlyphRow& r : table_) {
     if (r.cells == "lead of 2") leads.insert(r.code);
     if (r.cells == "tail of 2") tails.insert(r.code);
   }
   ASSERT_FALSE(leads.empty());
-  int pairs = 0;
-  for (int n : {1, 3}) {
-    for (const std::vector<int>& bytes : SyllableBytes()) {
-      for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (leads.count(bytes[i]) == 0 || tails.count(bytes[i + 1]) == 0) continue;
-        const PrnCharInfo& lead = font(n)[static_cast<std::size_t>(bytes[i])];
-        const PrnCharInfo& tail = font(n)[static_cast<std::size_t>(bytes[i + 1])];
-        SCOPED_TRACE(testing::Message() << "Font" << n << " lead 0x" << std::hex << bytes[i]
-                                        << " tail 0x" << bytes[i + 1]);
-        // A lead of 26 columns would print a blank 27th and open the joint.
-        EXPECT_NE(lead.colcount, 27);
-        EXPECT_TRUE(Overlap(ColumnRows(lead, lead.colcount - 1), ColumnRows(tail, 0)));
-        ++pairs;
+  std::set<std::pair<int, int>> units;
+  for (const std::vector<int>& bytes : SyllableBytes()) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+      if (leads.count(bytes[i]) != 0 && tails.count(bytes[i + 1]) != 0) {
+        units.insert({bytes[i], bytes[i + 1]});
       }
     }
   }
-  EXPECT_GE(pairs, 2 * 16);
+  EXPECT_EQ(units.size(), 16u);
+  for (int n = 1; n <= 3; ++n) {
+    for (const auto& [l, t] : units) {
+      const PrnCharInfo& lead = font(n)[static_cast<std::size_t>(l)];
+      const PrnCharInfo& tail = font(n)[static_cast<std::size_t>(t)];
+      SCOPED_TRACE(testing::Message()
+                   << "Font" << n << " lead 0x" << std::hex << l << " tail 0x" << t);
+      EXPECT_TRUE((lead.colcount == 0) != (tail.colcount == 0))
+          << "lead " << int{lead.colcount} << " and tail " << int{tail.colcount} << " columns";
+    }
+  }
+}
+
+// ணு, ழு and ழூ share the lead D3: drawn as part of one letter, it made the others read as
+// that letter. D3 prints nothing, and each tail holds its letter whole: ணு at least as wide
+// as ண, the ழ forms at least as wide as ழ, no two alike.
+TEST_F(ShippedFontsTest, TheSharedLeadD3PrintsNothingEachTailIsItsWholeLetter) {
+  const std::size_t holder_of_nna = 0xD0, holder_of_llla = 0xC2;
+  struct Case {
+    std::size_t tail, letter;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0x96, holder_of_nna, "NNU, and NNUU with the UU tail mark"},
+      {0x95, holder_of_llla, "LLLU"},
+      {0xA5, holder_of_llla, "LLLUU"},
+  };
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(testing::Message() << "Font" << n);
+    EXPECT_EQ(font(n)[0xD3].colcount, 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const PrnCharInfo& p = font(n)[c.tail];
+      EXPECT_GE(Columns(p), Columns(font(n)[c.letter]));
+      for (const Case& other : cases) {
+        if (other.tail == c.tail) continue;
+        EXPECT_NE(std::memcmp(&p, &font(n)[other.tail], sizeof p), 0) << std::hex << other.tail;
+      }
+    }
+  }
 }
 
 TEST_F(ShippedFontsTest, BordersTileWithoutASeam) {
@@ -235,6 +273,9 @@ TEST_F(ShippedFontsTest, AttachingSignsMoveBackOverTheGapOthersStayPut) {
     SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
     EXPECT_LE(font(1)[static_cast<std::size_t>(code)].dir, -2);
     EXPECT_GT(font(1)[static_cast<std::size_t>(code)].dir, -24);
+    // The enlarged letters are twice as wide: so is the way back over them.
+    EXPECT_EQ(font(3)[static_cast<std::size_t>(code)].dir,
+              2 * font(1)[static_cast<std::size_t>(code)].dir);
   }
   for (int code = 0; code < 256; ++code) {
     if (code == 0xDA || code == 0xDB || code == 0xD7 || code == 0xD8 || code == 0x9D) continue;
