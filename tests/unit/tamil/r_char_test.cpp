@@ -369,6 +369,39 @@ TEST_F(RCharTest, EveryGlyphResemblesTheRenderingOfItsOwnLetterMost) {
   }
 }
 
+// The first cell of ழு as the outline font draws it (tools/tamilrender, with the settings of
+// the references). The references render the lead 0xD3 from ணு, the first unit that uses it.
+// clang-format off
+const unsigned char kLllUFirstCell[kRows][kColumns] = {
+  {0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0},
+  {0,0,2,7,1,5,6,0}, {0,0,7,7,0,5,6,0}, {0,2,9,1,0,5,6,0}, {0,5,7,0,0,5,6,0},
+  {0,7,4,0,0,5,6,0}, {0,8,3,0,0,5,6,0}, {0,8,3,0,0,5,7,0}, {0,7,5,0,0,5,9,9},
+  {0,4,8,0,0,0,0,0}, {0,1,8,6,0,0,0,0}, {0,0,1,7,8,4,2,1}, {0,0,0,0,2,5,7,8},
+};
+// clang-format on
+
+TEST_F(RCharTest, TheLeadSharedByNnuAndLlluStartsBothLettersAlike) {
+  // ணு, ணூ, ழு and ழூ all begin with the cell 0xD3: drawn as the start of one of the two
+  // letters, it makes the other read as that letter. It must come as close to the start of
+  // ழு as to that of ணு, and close to both.
+  const std::vector<int> codes = replaced_codes();
+  const int d3 = static_cast<int>(std::find(codes.begin(), codes.end(), 0xD3) - codes.begin());
+  ASSERT_LT(d3, kRecords);
+  std::array<std::array<double, kColumns>, kRows> level{};
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      level[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = kLllUFirstCell[y][x] / 9.0;
+    }
+  }
+  const Blurred glyph = blur_glyph(new_char[d3]);
+  const double nnu = likeness(glyph, blur_reference(d3));
+  const double lllu = likeness(glyph, blur(level));
+  EXPECT_GT(nnu, 0.9);
+  EXPECT_GT(lllu, 0.9);
+  EXPECT_LT(std::abs(nnu - lllu), 0.02)
+      << "like the start of ணு " << nnu << ", of ழு " << lllu << picture(record(new_char[d3]));
+}
+
 TEST_F(RCharTest, TheResemblanceCheckCatchesTwoGlyphsSwapped) {
   // A font with the glyphs of க and ங swapped, as a slip in the drawing's headers would
   // make it: the check must name them.
