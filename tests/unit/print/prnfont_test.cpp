@@ -362,7 +362,8 @@ TEST_F(FontFileTest, CheckFontFileOfAMissingFontKeepsTheGlyphsButTakesTheNumber)
   EXPECT_EQ(Font, 8);
   EXPECT_EQ(PrevFont, 8);
   EXPECT_EQ(FontBytes(Ch), PatternFont(2));
-  EXPECT_TRUE(SaidCannotRead());
+  // Told in a box the user closes (its lines are the print engine's tests'), and only once.
+  EXPECT_NE(MissingFonts & (1u << 8), 0u);
 }
 
 }  // namespace
