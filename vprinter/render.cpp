@@ -55,10 +55,105 @@ void MarkRows(double cy, double radius, int height, std::vector<MarkRow>* rows) 
 void SetSpan(Raster* r, int y, int x0, int x1) {
   if (x0 < 0) x0 = 0;
   if (x1 >= r->width) x1 = r->width - 1;
+  if (x0 > x1) return;
   std::uint8_t* row =
       r->bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r->stride);
-  for (int x = x0; x <= x1; ++x) row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | BitOf(x));
+  // Whole bytes at once: the first byte from x0's bit on, the last up to x1's.
+  const int first = x0 >> 3;
+  const int last = x1 >> 3;
+  const auto head = static_cast<std::uint8_t>(0xFFu >> (x0 & 7));
+  const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - (x1 & 7)));
+  if (first == last) {
+    row[first] = static_cast<std::uint8_t>(row[first] | (head & tail));
+    return;
+  }
+  row[first] = static_cast<std::uint8_t>(row[first] | head);
+  for (int b = first + 1; b < last; ++b) row[b] = 0xFF;
+  row[last] = static_cast<std::uint8_t>(row[last] | tail);
 }
+
+// Every dot of src (a page row) shifted by d pixels (-7 to 7, right for more than 0) inked
+// in dst (a raster row of the same stride); what would land off the row is dropped.
+void OrShifted(std::uint8_t* dst, const std::uint8_t* src, int stride, int width, int d) {
+  const auto n = static_cast<std::size_t>(stride);
+  if (d == 0) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] | src[i]);
+  } else if (d > 0) {
+    unsigned carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      dst[i] = static_cast<std::uint8_t>(dst[i] | (src[i] >> d) | carry);
+      carry = (src[i] << (8 - d)) & 0xFFu;
+    }
+  } else {
+    const int e = -d;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned next = i + 1 < n ? src[i + 1] : 0u;
+      dst[i] = static_cast<std::uint8_t>(dst[i] | ((src[i] << e) & 0xFFu) | (next >> (8 - e)));
+    }
+  }
+  if (width % 8 != 0)  // the bits past the width stay 0
+    dst[n - 1] = static_cast<std::uint8_t>(dst[n - 1] & (0xFFu << (8 - width % 8)));
+}
+
+// Whether a page row has no dot: most rows of a page of text have none, so eight bytes are
+// looked at a time.
+bool BlankRow(const std::uint8_t* dots, int stride) {
+  const auto n = static_cast<std::size_t>(stride);
+  std::size_t b = 0;
+  for (; b + 8 <= n; b += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, dots + b, sizeof word);
+    if (word != 0) return false;
+  }
+  for (; b < n; ++b)
+    if (dots[b] != 0) return false;
+  return true;
+}
+
+// Where a mark's rows reach across, for every dot position x of a page row: the mark's span
+// on each of its rows depends only on x and the rows' half widths, which all rows whose
+// centres fall alike share (at 360 dpi, every row of the page). Worked out once for such
+// rows, by the very formulas a dot's mark is drawn with.
+struct MarkSpans {
+  std::vector<double> halves;  // of the rows the table is for; empty: no table yet
+  std::vector<int> centre;     // x's centre column
+  std::vector<int> spans;      // x's first and last column on each row, row after row
+  // Whether the table is the same for every x but for x itself (the raster is the page, a
+  // pixel a unit): the marks of a whole page row are then its dots shifted by each offset.
+  bool uniform = false;
+
+  void Make(const std::vector<MarkRow>& rows, int page_width, double scale, int width) {
+    halves.clear();
+    for (const MarkRow& m : rows) halves.push_back(m.half);
+    const std::size_t n = rows.size();
+    centre.resize(static_cast<std::size_t>(page_width));
+    spans.resize(static_cast<std::size_t>(page_width) * n * 2);
+    for (int x = 0; x < page_width; ++x) {
+      const double cx = (x + 0.5) * scale;
+      const auto ux = static_cast<std::size_t>(x);
+      centre[ux] = static_cast<int>(cx) < width ? static_cast<int>(cx) : width - 1;
+      for (std::size_t k = 0; k < n; ++k) {
+        spans[(ux * n + k) * 2] = static_cast<int>(std::ceil(cx - halves[k] - 0.5));
+        spans[(ux * n + k) * 2 + 1] = static_cast<int>(std::floor(cx + halves[k] - 0.5));
+      }
+    }
+    uniform = width == page_width;
+    for (int x = 0; x < page_width && uniform; ++x) {
+      const auto ux = static_cast<std::size_t>(x);
+      uniform = centre[ux] == x;
+      for (std::size_t k = 0; k < n && uniform; ++k)
+        uniform = spans[(ux * n + k) * 2] - x == spans[k * 2] &&
+                  spans[(ux * n + k) * 2 + 1] - x == spans[k * 2 + 1] && spans[k * 2] >= -7 &&
+                  spans[k * 2 + 1] <= 7;
+    }
+  }
+  bool Fits(const std::vector<MarkRow>& rows) const {
+    if (centre.empty() || rows.size() != halves.size()) return false;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].half != halves[k]) return false;
+    return true;
+  }
+};
 
 std::string Reason(int error_number) {
   return std::strerror(error_number != 0 ? error_number : EIO);
@@ -165,10 +260,17 @@ int PixelsFor(int units, int dpi) {
 
 Raster RenderPage(const Page& page, const RenderOptions& options) {
   Raster r;
-  if (!OptionsInRange(options)) return r;
+  RenderPage(page, options, &r);
+  return r;
+}
+
+void RenderPage(const Page& page, const RenderOptions& options, Raster* into) {
+  Raster& r = *into;
+  r.width = r.height = r.stride = 0;
+  if (!OptionsInRange(options)) return;
   const int width = PixelsFor(page.width(), options.dpi);
   const int height = PixelsFor(page.length(), options.dpi);
-  if (width > kMaxSide || height > kMaxSide) return r;
+  if (width > kMaxSide || height > kMaxSide) return;
   r.width = width;
   r.height = height;
   r.stride = (width + 7) / 8;
@@ -177,33 +279,40 @@ Raster RenderPage(const Page& page, const RenderOptions& options) {
   const double scale = static_cast<double>(options.dpi) / kUnitsPerInch;  // pixels a unit
   const double radius = options.dot_diameter * scale / 2;
   std::vector<MarkRow> rows;
+  MarkSpans table;
   for (int y = 0; y < page.length(); ++y) {
     const std::uint8_t* dots = page.row(y);
-    bool any = false;
-    for (int b = 0; b < page.stride() && !any; ++b) any = dots[b] != 0;
-    if (!any) continue;
+    if (BlankRow(dots, page.stride())) continue;
     // Every dot of this row has its centre on the same pixel row; the rows its mark covers
     // and their widths are worked out once for them all.
     const double cy = (y + 0.5) * scale;
     const int centre_row = static_cast<int>(cy) < height ? static_cast<int>(cy) : height - 1;
     MarkRows(cy, radius, height, &rows);
+    if (!table.Fits(rows)) table.Make(rows, page.width(), scale, width);
+    const std::size_t n = rows.size();
+    if (table.uniform) {
+      auto row_of = [&r](int j) {
+        return r.bits.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(r.stride);
+      };
+      OrShifted(row_of(centre_row), dots, r.stride, width, 0);
+      for (std::size_t k = 0; k < n; ++k)
+        for (int d = table.spans[2 * k]; d <= table.spans[2 * k + 1]; ++d)
+          OrShifted(row_of(rows[k].y), dots, r.stride, width, d);
+      continue;
+    }
     for (int b = 0; b < page.stride(); ++b) {
       unsigned byte = dots[b];
       while (byte != 0) {
         // Page rows are most significant bit first: the leading zeros count from x = 8 * b.
         const int bit = std::countl_zero(static_cast<std::uint8_t>(byte));
         byte &= ~(0x80u >> bit);
-        const int x = b * 8 + bit;
-        const double cx = (x + 0.5) * scale;
-        const int centre_col = static_cast<int>(cx) < width ? static_cast<int>(cx) : width - 1;
-        SetSpan(&r, centre_row, centre_col, centre_col);
-        for (const MarkRow& m : rows)
-          SetSpan(&r, m.y, static_cast<int>(std::ceil(cx - m.half - 0.5)),
-                  static_cast<int>(std::floor(cx + m.half - 0.5)));
+        const auto x = static_cast<std::size_t>(b * 8 + bit);
+        SetSpan(&r, centre_row, table.centre[x], table.centre[x]);
+        const int* span = table.spans.data() + x * n * 2;
+        for (std::size_t k = 0; k < n; ++k) SetSpan(&r, rows[k].y, span[2 * k], span[2 * k + 1]);
       }
     }
   }
-  return r;
 }
 
 // ---- PDF
@@ -277,14 +386,28 @@ std::string Number(long long n, long long d) {
 
 std::string Ref(long object) { return std::to_string(object) + " 0 R"; }
 
+#if VPRINTER_HAVE_ZLIB
+// A page's samples deflated into *out (its memory used again), *size bytes of it. The fastest
+// level: a page of 1-bit text is long runs that every level finds, and the slower levels
+// took most of a printout's time for a fifth less file (0.9 s against 0.15 s for 100 pages).
+bool Deflate(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>* out, uLongf* size) {
+  *size = compressBound(static_cast<uLong>(in.size()));
+  if (out->size() < *size) out->resize(*size);
+  return compress2(out->data(), size, in.data(), static_cast<uLong>(in.size()), Z_BEST_SPEED) ==
+         Z_OK;
+}
+#endif
+
 }  // namespace
 
 struct PdfWriter::Output {
   FileSink sink;
-  std::vector<long long> offsets;  // each object's byte offset, by number from 1; 0: not yet
-  std::vector<long> kids;          // the page objects in order
-  long glyph_proc = 0;             // the shapeless glyph all text-layer fonts share; 0: none yet
-  long font_descriptor = 0;        // and their metrics
+  std::vector<long long> offsets;     // each object's byte offset, by number from 1; 0: not yet
+  std::vector<long> kids;             // the page objects in order
+  long glyph_proc = 0;                // the shapeless glyph all text-layer fonts share; 0: none yet
+  long font_descriptor = 0;           // and their metrics
+  Raster raster;                      // the page being written, its memory kept for the next
+  std::vector<std::uint8_t> samples;  // its compressed samples, likewise
 
   long reserve() {
     offsets.push_back(0);
@@ -377,25 +500,24 @@ bool PdfWriter::write_page(const Page& page) {
   std::string drawing;   // the page's content stream
   std::string xobjects;  // its image, when it has dots
   if (!page.blank()) {
-    const Raster raster = RenderPage(page, options_);
+    Raster& raster = out.raster;
+    RenderPage(page, options_, &raster);
     if (raster.width == 0) {
       fail(TooLarge(page, options_));
       return false;
     }
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t>& data = out.samples;
     const char* filter = "/RunLengthDecode";
     if (filter_ == PdfFilter::kRunLength) {
       data = RunLengthEncode(raster.bits.data(), raster.bits.size());
     } else {
 #if VPRINTER_HAVE_ZLIB
-      uLongf size = compressBound(static_cast<uLong>(raster.bits.size()));
-      data.resize(size);
-      if (compress(data.data(), &size, raster.bits.data(),
-                   static_cast<uLong>(raster.bits.size())) != Z_OK) {
+      uLongf size = 0;
+      if (!Deflate(raster.bits, &data, &size)) {
         fail("zlib could not compress the page");
         return false;
       }
-      data.resize(size);
+      data.resize(size);  // (its capacity stays for the next page)
       filter = "/FlateDecode";
 #endif
     }

@@ -62,6 +62,8 @@ int PixelsFor(int units, int dpi);
 // the raster would be more than 32767 pixels a side (a sheet of 22 inches is 31680 at 1440
 // dpi; past that the raster's memory, 128 MiB and up, buys no page anyone prints).
 Raster RenderPage(const Page& page, const RenderOptions& options);
+// The same into *into, whose memory is used again (a writer renders page after page).
+void RenderPage(const Page& page, const RenderOptions& options, Raster* into);
 
 // How the PDF's page images are compressed.
 enum class PdfFilter {
