@@ -398,6 +398,20 @@ bool Deflate(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>* out
 }
 #endif
 
+// A content stream deflated into *out; false where the build has no zlib.
+bool DeflateText(const std::string& text, std::vector<std::uint8_t>* out) {
+#if VPRINTER_HAVE_ZLIB
+  uLongf size = 0;
+  if (!Deflate(std::vector<std::uint8_t>(text.begin(), text.end()), out, &size)) return false;
+  out->resize(size);
+  return true;
+#else
+  (void)text;
+  (void)out;
+  return false;
+#endif
+}
+
 }  // namespace
 
 struct PdfWriter::Output {
@@ -542,7 +556,14 @@ bool PdfWriter::write_page(const Page& page) {
   if (!page.text().empty()) drawing += text_layer(page, &fonts);
   if (!drawing.empty()) {
     contents = out.reserve();
-    out.stream(contents, "", reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size());
+    // A page's text is some kilobytes of commands: deflated where the build can.
+    std::vector<std::uint8_t> packed;
+    if (filter_ == PdfFilter::kFlate && drawing.size() > 256 && DeflateText(drawing, &packed)) {
+      out.stream(contents, "/Filter /FlateDecode", packed.data(), packed.size());
+    } else {
+      out.stream(contents, "", reinterpret_cast<const std::uint8_t*>(drawing.data()),
+                 drawing.size());
+    }
     resources = "<< " + xobjects + (fonts.empty() ? "" : " /Font << " + fonts + ">>") + " >>";
   }
   const long object = out.reserve();
