@@ -4,7 +4,10 @@
 #include "printcmd.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,6 +259,33 @@ TEST_F(PrintCommandTest, APrintoutSaysWhereItWentAndItsPages) {
     }
   }
   EXPECT_TRUE(std::ifstream(path("out.pdf")).good());
+}
+
+TEST_F(PrintCommandTest, APdfThatCannotBeWrittenWholeIsSaidSo) {
+  // A disk that fills while the PDF is written: here a limit on the size of a file, which
+  // fails the writes past it as a full disk does (with SIGXFSZ ignored, EFBIG). The box's
+  // dump (4000 bytes) stays under the limit.
+  Start({"abc", "de"});
+  platform::mutable_config().printer = "pdf:out.pdf";
+  platform::printer_reset();
+  Play(PrintAndDumpTheBox());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit = {4096, 4096};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    Printing();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string screen = ScreenChars("box.bin");
+  EXPECT_NE(RowWith(screen, kPrintoutFailedLine), "") << screen;
+  EXPECT_NE(RowWith(screen, "/out.pdf"), "") << screen;
+  EXPECT_NE(RowWith(screen, "File too large"), "") << screen;
+  EXPECT_FALSE(std::filesystem::exists(path("out.pdf"))) << "no half PDF under its name";
 }
 
 TEST_F(PrintCommandTest, AStartingDirectoryThatCannotBeWrittenIsSaidSo) {
