@@ -82,13 +82,14 @@ void OrShifted(std::uint8_t* dst, const std::uint8_t* src, int stride, int width
     unsigned carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
       dst[i] = static_cast<std::uint8_t>(dst[i] | (src[i] >> d) | carry);
-      carry = (src[i] << (8 - d)) & 0xFFu;
+      carry = (static_cast<unsigned>(src[i]) << (8 - d)) & 0xFFu;
     }
   } else {
     const int e = -d;
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned next = i + 1 < n ? src[i + 1] : 0u;
-      dst[i] = static_cast<std::uint8_t>(dst[i] | ((src[i] << e) & 0xFFu) | (next >> (8 - e)));
+      dst[i] = static_cast<std::uint8_t>(dst[i] | ((static_cast<unsigned>(src[i]) << e) & 0xFFu) |
+                                         (next >> (8 - e)));
     }
   }
   if (width % 8 != 0)  // the bits past the width stay 0
