@@ -20,7 +20,9 @@
 
 #include "core/printer.h"
 #include "escp.h"
+#include "glyphtext/convert.h"
 #include "print_document.h"
+#include "prncmd.h"
 #include "render.h"
 #include "screen_grid.h"
 
@@ -31,9 +33,11 @@ constexpr vprinter::Paper kPaper{17 * vprinter::kUnitsPerInch, 11 * vprinter::kU
 // The printout's bytes, made once by the print engine.
 struct Printout {
   std::vector<unsigned char> bytes;
-  int form_length = 0;                 // units: the engine's page, as the print command states it
-  std::vector<std::size_t> page_ends;  // where in the bytes the engine said a page ended
-  std::string error;                   // why there is no printout
+  int form_length = 0;                   // units: the engine's page, as the print command states it
+  std::vector<std::size_t> page_ends;    // where in the bytes the engine said a page ended
+  std::vector<std::size_t> line_starts;  // where each line's bytes begin
+  std::vector<std::string> line_texts;   // each line's text (UTF-8), as the print command tells it
+  std::string error;                     // why there is no printout
 };
 
 const Printout& ThePrintout() {
@@ -43,12 +47,31 @@ const Printout& ThePrintout() {
     platform::reset_machine();
     // The page ends the engine tells the sink apart from the bytes, as offsets into them.
     int told = platform::printer_page_ends();
-    print_document::PrintCopy(print_document::MakeDocument(), [&] {
+    const std::vector<std::string> lines = print_document::MakeDocument();
+    p.line_starts.push_back(0);
+    print_document::PrintCopy(lines, [&] {
+      platform::printer_flush_at_exit();  // the file sink appends from here on
+      const std::size_t here = std::filesystem::file_size(scratch.printer_file());
+      p.line_starts.push_back(here);
       if (platform::printer_page_ends() == told) return;
       told = platform::printer_page_ends();
-      platform::printer_flush_at_exit();  // the file sink appends from here on
-      p.page_ends.push_back(std::filesystem::file_size(scratch.printer_file()));
+      p.page_ends.push_back(here);
     });
+    // The text of each line as the print command tells it: without the print commands.
+    for (const std::string& line : lines) {
+      std::string glyphs;
+      const auto* s = reinterpret_cast<const unsigned char*>(line.c_str());
+      for (; *s != 0; ++s) {
+        if (*s == '^')
+          s += PrnCommandLength(s);
+        else
+          glyphs += static_cast<char>(*s);
+      }
+      std::string utf8;
+      std::vector<glyphtext::ConvertProblem> problems;
+      glyphtext::document_to_unicode(glyphs, {}, &utf8, &problems);
+      p.line_texts.push_back(utf8);
+    }
     const std::string console = testing_support::grid_text(0, 0, 79, 24);
     if (console.find("Too Long") != std::string::npos ||
         console.find("Cannot read") != std::string::npos)
@@ -64,19 +87,29 @@ const Printout& ThePrintout() {
   return printout;
 }
 
-// Runs the printout through the interpreter, each page handed to page_out; its statistics.
+// Runs the printout through the interpreter, each page handed to page_out, and with_text
+// each line's text told before its bytes; its statistics.
 template <typename PageOut>
-vprinter::Stats Print(PageOut&& page_out) {
+vprinter::Stats Print(PageOut&& page_out, bool with_text = false) {
   const Printout& p = ThePrintout();
   vprinter::Interpreter printer(kPaper, page_out);
   printer.set_form_length(p.form_length);
   std::size_t done = 0;
-  for (std::size_t end : p.page_ends) {
+  std::size_t line = 0;
+  auto write_to = [&](std::size_t end) {
+    for (; with_text && line < p.line_texts.size() && p.line_starts[line] < end; ++line) {
+      printer.write(p.bytes.data() + done, p.line_starts[line] - done);
+      done = p.line_starts[line];
+      printer.text_line(p.line_texts[line]);
+    }
     printer.write(p.bytes.data() + done, end - done);
-    printer.end_page();
     done = end;
+  };
+  for (std::size_t end : p.page_ends) {
+    write_to(end);
+    printer.end_page();
   }
-  printer.write(p.bytes.data() + done, p.bytes.size() - done);
+  write_to(p.bytes.size());
   printer.finish();
   return printer.stats();
 }
@@ -145,21 +178,24 @@ void BM_Raster360(benchmark::State& state) {
 BENCHMARK(BM_Raster360)->Unit(benchmark::kMillisecond);
 
 // The PDF with each of its filters: Flate (the native build's) and RunLength (the browser
-// build's, which has no zlib).
-void BM_Pdf(benchmark::State& state, vprinter::PdfFilter filter) {
+// build's, which has no zlib), and with the text layer.
+void BM_Pdf(benchmark::State& state, vprinter::PdfFilter filter, bool with_text) {
   if (!ThePrintout().error.empty()) return state.SkipWithError(ThePrintout().error.c_str());
   OutDir dir;
   const std::string file = dir.path() + "/printout.pdf";
   vprinter::Stats stats;
   for (auto _ : state) {
     vprinter::PdfWriter pdf(file, {}, filter);
-    stats = Print([&](const vprinter::Page& page) { pdf.add_page(page); });
+    stats = Print([&](const vprinter::Page& page) { pdf.add_page(page); }, with_text);
     if (!pdf.close()) return state.SkipWithError(pdf.error().c_str());
   }
   Report(state, stats, std::filesystem::file_size(file));
 }
-BENCHMARK_CAPTURE(BM_Pdf, Flate, vprinter::PdfFilter::kFlate)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pdf, RunLength, vprinter::PdfFilter::kRunLength)
+BENCHMARK_CAPTURE(BM_Pdf, Flate, vprinter::PdfFilter::kFlate, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pdf, RunLength, vprinter::PdfFilter::kRunLength, false)
+    ->Unit(benchmark::kMillisecond);
+// With the lines' text laid over them, as the program's PDFs have it.
+BENCHMARK_CAPTURE(BM_Pdf, FlateWithText, vprinter::PdfFilter::kFlate, true)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Png180(benchmark::State& state) {
