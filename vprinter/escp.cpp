@@ -416,6 +416,12 @@ struct Interpreter::State {
       return;
     }
     TextLine& t = lines[static_cast<std::size_t>(text_index)];
+    // A line prints in two passes of the head, one below the other; what strikes further
+    // down before the next line's text (a page number under the last line) is not its text.
+    if (y0 >= t.y0 + 2 * (y1 - y0)) {
+      text_index = -1;
+      return;
+    }
     t.x0 = std::min(t.x0, x0);
     t.x1 = std::max(t.x1, x1);
     t.y0 = std::min(t.y0, y0);

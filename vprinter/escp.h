@@ -69,8 +69,9 @@ class Interpreter {
   // goes back to its top.
   void end_page();
   // The text of the line that prints next (UTF-8, told apart from the bytes): it is laid over
-  // the next bit image that strikes a dot, from that column to the last inked column before
-  // the next line's text or the page's end. A line that strikes nothing before the next one
+  // the next bit image that strikes a dot, from that column to the last inked column of the
+  // line's two passes (down to two head heights from its top) before the next line's text or
+  // the page's end. A line that strikes nothing before the next one
   // is told (a line the program refused to print) leaves no text.
   void text_line(std::string utf8);
   // The end of the printout: a command left unfinished is dropped (counted as truncated),

@@ -56,13 +56,15 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 // The lines: an English one, a Tamil one with blanks at its ends (a little further in), one told
-// but never printed (a line the program refused), one after it, and one on the second page.
+// but never printed (a line the program refused), one after it with the page's number below,
+// and one on the second page.
 std::vector<Step> Lines() {
   return {
       {"Hello world", Cat({Columns(60), Move(20), Columns(40), kLineEnd})},
       {"  தமிழ் வணக்கம் ", Cat({Move(20), Columns(30), Move(10), Columns(50), kLineEnd})},
       {"refused", kLineEnd},
-      {"after", Cat({Columns(10), kLineEnd, {0x0C}})},
+      // and a page number far below it, which is no text of that line
+      {"after", Cat({Columns(10), kLineEnd, {0x1B, 'J', 200}, Move(400), Columns(8), {0x0C}})},
       {"second page", Cat({Columns(20), kLineEnd})},
   };
 }
