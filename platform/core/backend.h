@@ -43,7 +43,8 @@ class Backend {
   // A printout drawn as pages has ended: written, at what (the PDF file, or the first PNG
   // page), or not, with what saying why. A back end whose user has no file manager or
   // terminal beside the program (a browser tab) hands the file over or tells the failure;
-  // the others leave it to the lines printed when the program ends.
+  // the others need nothing more: the program itself tells where a printout went or why it
+  // failed (dos::printer_end_job's result), and the lines printed when it ends say it again.
   virtual void printout_finished(bool written, const std::string& what) {
     (void)written;
     (void)what;

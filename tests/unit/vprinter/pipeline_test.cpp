@@ -198,10 +198,10 @@ TEST_F(PipelineTest, PagesBreakWhereTheEnginesPagesEndWithTheirNumbers) {
     Dots want;
     const int lines = p == 0 ? 3 : 2;
     for (int i = 0; i < lines; ++i) Expect(&want, G('a'), 0, 180 + 36 * i);
-    // The number: after the last line's upper band, half the bottom edge, at half the width.
-    // Page 2 ends with EndOfPage, whose feed of the rest of the page (72 - 48 x 2) is
-    // negative and so nothing.
-    const int number_y = p == 0 ? 180 + 36 * 2 + 24 + 90 : 180 + 36 * 2 + 90;
+    // The number: at one height on every page, a band below the page's length and half the
+    // bottom edge down (TopEdge + PrnLen + 24 + BotEdge / 2), at half the width; the last,
+    // short page's number stands where the full page's does.
+    const int number_y = 180 + 72 + 24 + 90;
     Expect(&want, G(static_cast<char>('1' + p)), 630, number_y);
     EXPECT_EQ(Diff(want, pages[static_cast<std::size_t>(p)]), "");
   }
