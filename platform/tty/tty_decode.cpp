@@ -43,13 +43,45 @@ PcCode meta_code(unsigned char c) {
   return pc_key(key).alt;
 }
 
+// A byte with the eighth bit set on an ASCII letter: what a terminal that sends Meta that way
+// (xterm's eightBitInput, mlterm) sends for Alt with the letter, raw where it does not
+// encode it as UTF-8. Such a byte starts no UTF-8 character where it stands alone, so it is
+// never typed text. Letters only: the programs' Alt commands are on letters, and any other
+// such byte is more likely a character damaged on its way.
+PcCode eighth_bit_meta_code(unsigned char b) {
+  const auto c = static_cast<unsigned char>(b & 0x7F);
+  if (b < 0x80 || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return PcCode{};
+  return meta_code(c);
+}
+
+// The same byte as the UTF-8 character it is in Latin-1 (U+00C1-U+00DA, U+00E1-U+00FA),
+// which is how those terminals send it in a UTF-8 locale.
+PcCode utf8_meta_code(std::string_view ch) {
+  if (ch.size() != 2 || static_cast<unsigned char>(ch[0]) != 0xC3) return PcCode{};
+  return eighth_bit_meta_code(static_cast<unsigned char>(0xC0 | (ch[1] & 0x3F)));
+}
+
+// Whether an answer's state of mode 1036 says that Meta comes as an Esc prefix (set, or
+// set for good).
+bool meta_escapes(int state) { return state == 1 || state == 3; }
+
 enum class Status { complete, incomplete, invalid };
+
+// What a complete sequence is when it is a terminal's answer rather than a key.
+enum class Reply : unsigned char {
+  none,
+  report,        // a cursor position report, never a key
+  report_or_f3,  // ESC [ 1 ; m R: a report when one is awaited, else F3 with modifiers (key)
+  meta_mode,     // the answer to the query whether mode 1036 is set (value)
+};
 
 struct Sequence {
   Status status = Status::invalid;
   std::size_t length = 0;  // bytes of the sequence (complete, invalid: the bytes to drop)
   bool has_key = false;    // complete and naming a key the PC had
   TerminalKey key;
+  Reply reply = Reply::none;
+  int value = 0;  // meta_mode: the mode's state as the terminal gave it
 };
 
 Sequence complete(std::size_t length) { return Sequence{Status::complete, length, false, {}}; }
@@ -176,6 +208,7 @@ Sequence parse_csi(std::string_view b, std::size_t i) {
   int params[2] = {-1, -1};
   int count = 0;
   bool private_marker = false;
+  bool dollar = false;  // the intermediate of a mode's state, ESC [ ? n ; s $ y
   for (;; ++j) {
     if (j >= b.size()) {
       if (j - i > kMaxSequence) return Sequence{Status::invalid, j - i, false, {}};
@@ -193,13 +226,34 @@ Sequence parse_csi(std::string_view b, std::size_t i) {
       ++count;
     } else if (c >= 0x3C && c <= 0x3F) {  // < = > ?: replies and mouse reports, never keys
       private_marker = true;
-    } else if (c == ':' || (c >= 0x20 && c <= 0x2F && c != '$')) {
+    } else if (c == ':' || (c >= 0x20 && c <= 0x2F && (c != '$' || private_marker))) {
       // sub-parameters and intermediates: allowed, meaningless for keys
+      dollar = dollar || c == '$';
     } else if ((c >= 0x40 && c <= 0x7E) || c == '$') {  // rxvt ends Shift keys with $
       const std::size_t length = j - i + 1;
-      if (private_marker) return complete(length);
+      if (private_marker) {
+        Sequence s = complete(length);
+        if (c == 'y' && dollar && count == 1 && params[0] == 1036) {
+          s.reply = Reply::meta_mode;
+          s.value = params[1];
+        }
+        return s;
+      }
       const int p1 = params[0] < 0 ? 1 : params[0];
       const int mods = params[1] < 1 ? 0 : params[1] - 1;
+      if (c == 'R' && count == 1 && params[0] >= 0 && params[1] >= 0) {
+        // Row and column: a position report, unless it could be F3 with modifiers (row 1
+        // and a column of 2-16, xterm's modifier values), which only the back end's wait
+        // for an answer tells apart.
+        if (params[0] != 1 || params[1] < 2 || params[1] > 16) {
+          Sequence s = complete(length);
+          s.reply = Reply::report;
+          return s;
+        }
+        Sequence s = complete(length, key_with(PcKeyId::f3, mods));
+        s.reply = Reply::report_or_f3;
+        return s;
+      }
       PcKeyId k;
       if (c == '~' && tilde_key(p1, &k)) return complete(length, key_with(k, mods));
       // rxvt marks Shift and Ctrl in the final byte instead: ESC [ 5 $, ESC [ 11 ^.
@@ -334,9 +388,14 @@ TerminalDecode end_unfinished_paste(std::string_view bytes, bool in_paste) {
   return out;
 }
 
-TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, bool in_paste) {
+TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, bool in_paste,
+                                     int reports_awaited, bool latin_alt) {
   TerminalDecode out;
   std::size_t i = 0;
+  // The key that holds the characters typed last, while nothing else has come after them:
+  // a syllable typed as several characters stays one text.
+  constexpr std::size_t kNoTyping = static_cast<std::size_t>(-1);
+  std::size_t typed = kNoTyping;
   if (in_paste) {
     bool ended = false;
     i = take_paste(bytes, 0, &ended, &out.keys);
@@ -372,7 +431,15 @@ TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, boo
         out.keys.push_back(TerminalKey{kEsc, 0, false});
         ++i;
       } else {
-        if (s.has_key) out.keys.push_back(s.key);
+        const bool awaited = out.reports_taken < reports_awaited;
+        if (s.reply == Reply::report || (s.reply == Reply::report_or_f3 && awaited)) {
+          if (awaited) ++out.reports_taken;
+        } else if (s.reply == Reply::meta_mode) {
+          out.meta_mode = s.value;
+          latin_alt = !meta_escapes(s.value);  // for what follows the answer
+        } else if (s.has_key) {
+          out.keys.push_back(s.key);
+        }
         i += s.length;
       }
     } else if (b < 0x80) {
@@ -390,7 +457,24 @@ TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, boo
              (static_cast<unsigned char>(bytes[i + have]) & 0xC0) == 0x80)
         ++have;
       if (have < n && i + have >= bytes.size() && !timed_out) break;  // the rest is on its way
-      i += n == 0 ? 1 : have;  // whole characters and stray bytes alike are dropped
+      if (n > 0 && have == n) {
+        const std::string_view ch = bytes.substr(i, n);
+        if (const PcCode a = latin_alt ? utf8_meta_code(ch) : PcCode{}; a.given()) {
+          out.keys.push_back(key_of(a));
+        } else if (typed != kNoTyping && typed + 1 == out.keys.size()) {
+          out.keys[typed].text += ch;
+        } else {
+          out.keys.push_back(paste(ch));
+          typed = out.keys.size() - 1;
+        }
+        i += n;
+        continue;
+      }
+      // A byte that starts no character: the eighth bit set on an ASCII letter is Meta.
+      if (have == 1) {
+        if (const PcCode a = eighth_bit_meta_code(b); a.given()) out.keys.push_back(key_of(a));
+      }
+      i += n == 0 ? 1 : have;  // other stray bytes are dropped
     }
   }
   out.consumed = i;

@@ -45,6 +45,12 @@ struct TerminalDecode {
   // The bytes from consumed on are a paste waiting for its end marker (more text or the end
   // marker itself). The Esc time-out means nothing to them: see decode_terminal_input.
   bool paste_unfinished = false;
+  // How many of the awaited position reports came (see reports_awaited).
+  int reports_taken = 0;
+  // The terminal's answer to the query whether it sends Meta as an Esc prefix (ESC [ ? 1036
+  // $ p): 1 or 3 when it does, 0 for a terminal that knows no such mode, 2 or 4 when it does
+  // not; -1 when no answer came here.
+  int meta_mode = -1;
 };
 
 // Decodes as much of bytes as forms whole keys. An Esc, an escape sequence or a UTF-8
@@ -52,9 +58,22 @@ struct TerminalDecode {
 // that no more bytes came within the short wait: then a lone Esc is the Esc key and the bytes
 // of a cut-off sequence count as the keys they are one by one.
 //
-// Typed non-ASCII characters (UTF-8) are consumed and dropped: the programs take Tamil from
-// their own keyboard layouts over ASCII keys, and a host character has no PC key to become.
-// Sequences the decoder does not know (focus reports, keys the PC had not) are dropped whole.
+// Typed non-ASCII characters (UTF-8: Tamil from the desktop's own keyboard, any other
+// script) have no PC key to become: each run of them is a paste of its text, which the
+// programs turn into glyph codes key by key as any paste. Alt-letters from a terminal that
+// sets the eighth bit for Meta are keys: a lone byte 0xC1-0xDA or 0xE1-0xFA (it starts no
+// UTF-8 character) always, and its UTF-8 form (U+00C1-U+00DA, U+00E1-U+00FA: "ä" for
+// Alt-d) only where latin_alt says that the terminal may send Meta that way; elsewhere those
+// letters are typed text too; an answer to the query whether the terminal sends Meta as an
+// Esc prefix (see meta_mode) decides it anew for what follows it. Sequences the decoder does not
+// know (focus reports, keys the PC had not) are dropped whole.
+//
+// A cursor position report (ESC [ row ; col R) is never a key: it answers the back end's
+// own query, and may come late or unasked. ESC [ 1 ; m R with m of 2-16 is also what
+// terminals send for F3 with modifiers: it is a report only while reports_awaited (the
+// reports the back end asked for and has not had yet) is more than the reports taken so far
+// in this call (the result's reports_taken), else the key. Every other form with a row and
+// a column is dropped, awaited or not (an awaited one counts as taken).
 //
 // A bracketed paste is one paste whose text is every byte between its markers, escape
 // sequences included (they are text, never keys); an empty one gives nothing. Until its end
@@ -63,7 +82,8 @@ struct TerminalDecode {
 // far goes out in pieces of at most that and the result's in_paste says that the rest
 // continues it. in_paste: bytes starts inside such a paste (the previous result's in_paste).
 // Shift-Ins (ESC [ 2 ; 2 ~, rxvt's ESC [ 2 $) is a clipboard_paste, not a key.
-TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, bool in_paste = false);
+TerminalDecode decode_terminal_input(std::string_view bytes, bool timed_out, bool in_paste = false,
+                                     int reports_awaited = 0, bool latin_alt = false);
 
 // Gives up on an unfinished paste whose end marker never came: bytes (what
 // decode_terminal_input left with paste_unfinished) as the paste's text so far, in pieces of

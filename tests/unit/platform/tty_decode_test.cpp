@@ -111,9 +111,10 @@ TEST(TtyDecode, CompleteSequences) {
     {"\x1b[I\x1b[O", {}},
     {"\x1b[?1;2c\x1b[<0;3;4M", {}},
     {"\x1b[99~\x1bOx", {}},
-    // typed UTF-8 (Tamil, Latin-1, an emoji) is dropped; stray bytes 128-255 too
-    {"a\xe0\xae\x95\xe0\xaf\x8a" "b", {k('a'), k('b')}},
-    {"\xc3\xa9\xf0\x9f\x98\x80", {}},
+    // typed UTF-8 (Tamil, Latin-1, an emoji) is a paste of its text; stray bytes 128-255
+    // that are no eighth-bit Alt-letter are dropped
+    {"a\xe0\xae\x95\xe0\xaf\x8a" "b", {k('a'), paste("\xe0\xae\x95\xe0\xaf\x8a"), k('b')}},
+    {"\xc3\xa9\xf0\x9f\x98\x80", {paste("\xc3\xa9\xf0\x9f\x98\x80")}},
     {"\x80\xbf\xff\xc0\xfe" "c", {k('c')}},
     {"\xe0\xae" "d", {k('d')}},   // a character cut short by an ASCII byte
   };
@@ -122,6 +123,131 @@ TEST(TtyDecode, CompleteSequences) {
     const auto d = decode_terminal_input(c.bytes, false);
     EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes);
     EXPECT_EQ(d.consumed, c.bytes.size()) << "bytes: " << show(c.bytes);
+  }
+}
+
+// Characters typed through the desktop's own keyboard (Tamil, any script): each run of them,
+// however many characters, is one paste of its text; keys between part the runs.
+TEST(TtyDecode, TypedTextIsPasted) {
+  const std::string amma = "\xe0\xae\x85\xe0\xae\xae\xe0\xaf\x8d\xe0\xae\xae\xe0\xae\xbe";
+  const std::string ka = "\xe0\xae\x95";
+  // clang-format off
+  const Case cases[] = {
+    {amma,                         {paste(amma)}},
+    {amma + " " + ka,              {paste(amma), k(' '), paste(ka)}},
+    {ka + "\x1b[A" + ka + "\r",    {paste(ka), x(72), paste(ka), k(13)}},
+    {"\x1b[200~a\x1b[201~" + ka,   {paste("a"), paste(ka)}},
+    // a character cut short by another's lead byte: the whole one alone is text
+    {"\xe0\xae" + ka,              {paste(ka)}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    for (bool latin_alt : {false, true}) {
+      const auto d = decode_terminal_input(c.bytes, false, false, 0, latin_alt);
+      EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes) << " " << latin_alt;
+      EXPECT_EQ(d.consumed, c.bytes.size()) << "bytes: " << show(c.bytes);
+    }
+  }
+}
+
+// Alt with a letter in the three forms terminals send it: an Esc prefix, the eighth bit set
+// on the letter as a lone byte, and that byte as its Latin-1 character in UTF-8 ("\xc3\xa4",
+// "a" with diaeresis, for Alt-d), which is Alt only where the terminal may send Meta so.
+TEST(TtyDecode, AltLetterForms) {
+  struct AltCase {
+    std::string bytes;
+    std::vector<TerminalKey> keys;        // latin_alt
+    std::vector<TerminalKey> typed_text;  // not latin_alt
+  };
+  // clang-format off
+  const AltCase cases[] = {
+    {"\x1b" "d\x1b" "D\x1bn",  {x(32), x(32), x(49)},         {x(32), x(32), x(49)}},
+    // eighth bit, lone bytes: small letters, capitals (Alt with Shift), two in a row
+    {"\xe4" "a\xc4\xee\xe6",   {x(32), k('a'), x(32), x(49), x(33)},
+                                {x(32), k('a'), x(32), x(49), x(33)}},
+    {"\xe1\xfa\xc1\xda" "b",   {x(30), x(44), x(30), x(44), k('b')},
+                                {x(30), x(44), x(30), x(44), k('b')}},
+    // the same in UTF-8: U+00E4, U+00EE, U+00C4, U+00E6, U+00E1, U+00FA, U+00C1, U+00DA
+    {"\xc3\xa4\xc3\xae",       {x(32), x(49)},                 {paste("\xc3\xa4\xc3\xae")}},
+    {"\xc3\x84" "a\xc3\xa6",    {x(32), k('a'), x(33)},         {paste("\xc3\x84"), k('a'), paste("\xc3\xa6")}},
+    {"\xc3\xa1\xc3\xba\xc3\x81\xc3\x9a", {x(30), x(44), x(30), x(44)},
+                                {paste("\xc3\xa1\xc3\xba\xc3\x81\xc3\x9a")}},
+    // Latin-1 that is no Alt-letter (U+00E0, U+00C0, U+00FB, U+00A0) and Tamil stay text
+    {"\xc3\xa0\xc3\x80\xc3\xbb\xc2\xa0", {paste("\xc3\xa0\xc3\x80\xc3\xbb\xc2\xa0")},
+                                {paste("\xc3\xa0\xc3\x80\xc3\xbb\xc2\xa0")}},
+    {"\xc3\xa4\xe0\xae\x95",   {x(32), paste("\xe0\xae\x95")}, {paste("\xc3\xa4\xe0\xae\x95")}},
+    // bytes 128-255 that are no letter's eighth-bit form are dropped
+    {"\xe0" "a\xb1\xdb",        {k('a')},                       {k('a')}},
+  };
+  // clang-format on
+  for (const AltCase& c : cases) {
+    const auto alt = decode_terminal_input(c.bytes, true, false, 0, true);
+    EXPECT_EQ(show(alt.keys), show(c.keys)) << "bytes: " << show(c.bytes);
+    EXPECT_EQ(alt.consumed, c.bytes.size()) << "bytes: " << show(c.bytes);
+    const auto text = decode_terminal_input(c.bytes, true, false, 0, false);
+    EXPECT_EQ(show(text.keys), show(c.typed_text)) << "typed text, bytes: " << show(c.bytes);
+  }
+  // The terminal's answer that Meta comes as an Esc prefix makes what follows it text; one
+  // that it does not, Alt.
+  EXPECT_EQ(
+      show(decode_terminal_input("\xc3\xa4\x1b[?1036;1$y\xc3\xa4", false, false, 0, true).keys),
+      show({x(32), paste("\xc3\xa4")}));
+  EXPECT_EQ(
+      show(decode_terminal_input("\xc3\xa4\x1b[?1036;2$y\xc3\xa4", false, false, 0, false).keys),
+      show({paste("\xc3\xa4"), x(32)}));
+  // A lone eighth-bit byte at the end may open a character still coming: it waits.
+  EXPECT_EQ(decode_terminal_input("\xe4", false, false, 0, true).consumed, 0u);
+}
+
+// Cursor position reports (ESC [ row ; col R), awaited, late or unasked, are never keys;
+// F3 with modifiers (ESC [ 1 ; m R) is a key when no report is awaited.
+TEST(TtyDecode, PositionReports) {
+  struct ReportCase {
+    std::string bytes;
+    int awaited;
+    std::vector<TerminalKey> keys;
+    int taken;
+  };
+  // clang-format off
+  const ReportCase cases[] = {
+    // awaited ones as the width measurement gets them (row 1), late in the typing
+    {"\x1b[1;3R",              1, {},                  1},
+    {"a\x1b[1;9Rb\x1b[1;2R",    5, {k('a'), k('b')},    2},
+    // more than awaited: the rest of the F3 form are keys again
+    {"\x1b[1;3R\x1b[1;2R",      1, {x(86)},             1},
+    // no report awaited: Shift-, Ctrl-, Alt-F3 are keys; plain F3 forms always
+    {"\x1b[1;2R\x1b[1;5R\x1b[1;3R", 0, {x(86), x(96), x(106)}, 0},
+    {"\x1bOR\x1b[R\x1b[1R",      1, {x(61), x(61), x(61)}, 0},
+    // forms no key has: dropped unasked, taken when awaited
+    {"\x1b[12;40R\x1b[1;1R\x1b[1;17Rz", 0, {k('z')},    0},
+    {"\x1b[30;1R\x1b[1;80R",    4, {},                  2},
+  };
+  // clang-format on
+  for (const ReportCase& c : cases) {
+    const auto d = decode_terminal_input(c.bytes, false, false, c.awaited);
+    EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes) << " awaited " << c.awaited;
+    EXPECT_EQ(d.reports_taken, c.taken) << "bytes: " << show(c.bytes);
+    EXPECT_EQ(d.consumed, c.bytes.size()) << "bytes: " << show(c.bytes);
+  }
+}
+
+// The answer whether Meta comes as an Esc prefix (mode 1036) is no key.
+TEST(TtyDecode, MetaModeAnswer) {
+  const struct {
+    std::string bytes;
+    int mode;
+    std::vector<TerminalKey> keys;
+  } cases[] = {
+      {"\x1b[?1036;1$y", 1, {}},
+      {"\x1b[?1036;0$yq", 0, {k('q')}},
+      {"q\x1b[?1036;2$y", 2, {k('q')}},
+      {"\x1b[?1049;1$yq", -1, {k('q')}},  // another mode's answer tells nothing
+      {"\x1b[2$", -1, {shift_ins}},       // rxvt's Shift-Ins still ends with $
+  };
+  for (const auto& c : cases) {
+    const auto d = decode_terminal_input(c.bytes, false);
+    EXPECT_EQ(d.meta_mode, c.mode) << "bytes: " << show(c.bytes);
+    EXPECT_EQ(show(d.keys), show(c.keys)) << "bytes: " << show(c.bytes);
   }
 }
 
@@ -168,7 +294,8 @@ TEST(TtyDecode, SplitAcrossReads) {
     auto second = decode_terminal_input(pending, false);
     std::vector<TerminalKey> keys = first.keys;
     keys.insert(keys.end(), second.keys.begin(), second.keys.end());
-    EXPECT_EQ(show(keys), show({k('x'), x(108), k('y'), x(62), k('z'), k('!'), x(16)}))
+    EXPECT_EQ(show(keys),
+              show({k('x'), x(108), k('y'), x(62), k('z'), paste("\xe0\xae\x95"), k('!'), x(16)}))
         << "cut at " << cut;
     EXPECT_EQ(second.consumed, pending.size()) << "cut at " << cut;
   }
