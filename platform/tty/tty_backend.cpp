@@ -35,11 +35,15 @@ namespace {
 
 // Into the alternate screen with autowrap off (a write in the last column must never scroll),
 // bracketed paste on (a paste comes marked, as one paste, never as keys that would run
-// commands), colours reset and the screen cleared; and back: bracketed paste off (the shell
-// after us may not expect it), colours, autowrap, the terminal's own cursor shape, a visible
-// cursor, the main screen.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[0m\x1b[2J";
-constexpr char kLeave[] = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+// commands), Meta and Alt sent as an Esc prefix (xterm's modes 1036 and 1039: a terminal that
+// would set the eighth bit instead sends a letter typed text could also be) and the question
+// whether that took, colours reset and the screen cleared; and back: bracketed paste off (the
+// shell after us may not expect it), Meta as it was by default, colours, autowrap, the
+// terminal's own cursor shape, a visible cursor, the main screen.
+constexpr char kEnter[] =
+    "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[?1036h\x1b[?1039h\x1b[?1036$p\x1b[0m\x1b[2J";
+constexpr char kLeave[] =
+    "\x1b[?2004l\x1b[?1039l\x1b[?1036l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 int g_in = STDIN_FILENO;
 int g_out = STDOUT_FILENO;
@@ -180,8 +184,6 @@ std::uint64_t monotonic_ms() {
 constexpr std::uint64_t kFirstAnswerMs = 500;
 constexpr std::uint64_t kNextAnswerMs = 250;
 constexpr std::uint64_t kMeasureMs = 3000;
-// After a measurement cut short, late answers may still come: they are not keys.
-constexpr std::uint64_t kLateAnswersMs = 1500;
 
 // The columns the C library gives text, in the user's locale or, when that is not UTF-8,
 // in C.UTF-8 (the locale of the thread only for the call: the program's stays as it is).
@@ -256,7 +258,12 @@ class TtyBackend : public Backend {
   TermFrame shown_;
   TermState state_;
   TermWidths widths_;
-  std::uint64_t late_answers_until_ms_ = 0;  // position reports until then are no keys
+  // Position reports asked for and not come yet: when they come, however late, they are no
+  // keys (see decode_terminal_input).
+  int reports_awaited_ = 0;
+  // Whether "ä" and the other Latin-1 forms of letters may be Alt-letters: until the terminal
+  // says that it sends Meta as an Esc prefix (see decode_terminal_input).
+  bool latin_alt_ = true;
   // What shown_ was built from, to skip rebuilding an unchanged frame.
   std::array<std::uint16_t, kTextColumns * kTextRows> shown_page_{};
   bool shown_glyphs_[256] = {};
@@ -329,7 +336,7 @@ void TtyBackend::measure_widths() {
   }
   take_position_reports(input, true, reports, pending_);
   if (!pending_.empty()) pending_ms_ = monotonic_ms();
-  if (reports.size() < samples.size()) late_answers_until_ms_ = monotonic_ms() + kLateAnswersMs;
+  reports_awaited_ = static_cast<int>(samples.size() - reports.size());
   widths_ = widths_from_reports(samples, reports, c_library_width);
 }
 
@@ -420,7 +427,10 @@ void TtyBackend::show_too_small() {
 }
 
 bool TtyBackend::decode_pending(bool timed_out, bool deliver_keys) {
-  const TerminalDecode d = decode_terminal_input(pending_, timed_out, in_paste_);
+  const TerminalDecode d =
+      decode_terminal_input(pending_, timed_out, in_paste_, reports_awaited_, latin_alt_);
+  reports_awaited_ -= d.reports_taken;
+  if (d.meta_mode >= 0) latin_alt_ = d.meta_mode != 1 && d.meta_mode != 3;
   return deliver_decoded(d, deliver_keys);
 }
 
@@ -472,13 +482,7 @@ bool TtyBackend::read_input(bool deliver) {
     // more. The program keeps what it can and ends.
     end_unasked(EndCause::terminal_lost);
   }
-  if (monotonic_ms() < late_answers_until_ms_) {
-    std::string input(buf, static_cast<std::size_t>(n));
-    std::vector<int> late;
-    take_position_reports(input, true, late, pending_);
-  } else {
-    pending_.append(buf, static_cast<std::size_t>(n));
-  }
+  pending_.append(buf, static_cast<std::size_t>(n));
   pending_ms_ = monotonic_ms();
   if (paste_unfinished_ && !paste_may_have_ended(static_cast<std::size_t>(n))) return false;
   return decode_pending(false, deliver);
