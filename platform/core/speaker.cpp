@@ -3,11 +3,15 @@
 // and logs every change; the back end makes the sound.
 #include "core/speaker.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/backend.h"
 #include "core/machine.h"
 #include "platform/sound.h"
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+#include "sdl/sdl_audio.h"
+#endif
 
 namespace platform {
 
@@ -36,6 +40,71 @@ bool speaker_open_log(const std::string& path) {
 void speaker_close_log() {
   if (speaker_log) std::fclose(speaker_log);
   speaker_log = nullptr;
+}
+
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+HostSpeaker::HostSpeaker() : audio_(std::make_unique<SdlAudio>()) {}
+#else
+HostSpeaker::HostSpeaker() = default;
+#endif
+
+HostSpeaker::~HostSpeaker() = default;
+
+void HostSpeaker::tone(unsigned freq_hz, std::uint64_t now_ms) {
+  if (freq_hz > 18) asked_ = true;  // lower tones are silence, even on a PC
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+  audio_->tone(freq_hz, now_ms);
+#else
+  (void)now_ms;
+#endif
+}
+
+void HostSpeaker::idle(std::uint64_t now_ms) {
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+  audio_->idle(now_ms);
+#else
+  (void)now_ms;
+#endif
+}
+
+int HostSpeaker::wait_limit_ms(int limit_ms, std::uint64_t now_ms) const {
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+  const std::uint64_t due = audio_->next_idle_ms();
+  if (due == UINT64_MAX) return limit_ms;
+  const std::uint64_t left = due > now_ms ? due - now_ms : 0;
+  const int left_ms = left > 1000 ? 1000 : static_cast<int>(left);
+  return limit_ms < 0 || left_ms < limit_ms ? left_ms : limit_ms;
+#else
+  (void)now_ms;
+  return limit_ms;
+#endif
+}
+
+std::string HostSpeaker::silence_reason() const {
+  if (!asked_) return {};
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+  if (audio_->failure().empty()) return {};
+  // Over ssh, in CI or in a container there is no device to play on.
+  return "no audio device (SDL: " + audio_->failure() + ")";
+#else
+  return "built without SDL (libsdl2-dev), which plays the speaker";
+#endif
+}
+
+void HostSpeaker::end(std::FILE* err) {
+  if (said_) return;
+  const std::string reason = silence_reason();
+  if (reason.empty()) return;
+  said_ = true;
+  std::fprintf(err, "tty: no sound: %s\n", reason.c_str());
+}
+
+std::uint64_t HostSpeaker::samples_sounded() const {
+#ifdef ORUVEL_HAVE_SDL_AUDIO
+  return audio_->samples_sounded();
+#else
+  return 0;
+#endif
 }
 
 }  // namespace platform

@@ -278,6 +278,9 @@ class TerminalRun {
     if (pid_ == 0) {
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
       ::setenv("TERM", "xterm", 1);
+      // Tones on SDL's device that sounds nowhere: the test machine may have no sound card,
+      // and the program would say so on the standard error checked here.
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) ::dup2(err, 2);
       ::execl(ORUVEL_WORDPROC, "wordproc", "--backend=tty", static_cast<char*>(nullptr));
