@@ -191,6 +191,11 @@ bool g_closing = false;
 
 }  // namespace
 
+const char* GraphicsNeedTheWindow() {
+  return "fontedit's graphics need the window (--backend=sdl), which a terminal has not.\n"
+         "Start it with: fontedit --backend=sdl  or  ./oruvel.sh fontedit\n";
+}
+
 void initgraphics() {
   int driver = VGA;
   int mode = VGAHI;
@@ -198,6 +203,8 @@ void initgraphics() {
   const int error = graphresult();
   if (error != grOk) {
     dos::printf("Graphics error: %s\n", grapherrormsg(error));
+    // A back end without graphics is the terminal: say where the graphics are.
+    if (error == grNotDetected) dos::printf("%s", GraphicsNeedTheWindow());
     dos::printf("Press any key to halt:");
     if (getch() == 0) getch();
     std::exit(1);

@@ -5,9 +5,13 @@
 
 #include "grid.h"
 
-// Graphics mode and the two tool images; a graphics mode that cannot start is said and the
-// program ends with status 1.
+// Graphics mode and the two tool images; a graphics mode that cannot start is said (with
+// GraphicsNeedTheWindow's lines where the back end has none) and the program ends with
+// status 1.
 void initgraphics();
+// What initgraphics says after "Graphics error" when the back end has no graphics (the
+// terminal): how to start the program in the window. Whole lines, each ending in a newline.
+const char* GraphicsNeedTheWindow();
 // Asks for the font file to edit (a name of up to 255 characters; a longer one is refused
 // and asked again) and reads it into Ch; one that cannot be read is said with what was
 // wrong, and Ch stays as it was. A rescue copy an earlier run left of that font is offered

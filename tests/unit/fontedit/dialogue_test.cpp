@@ -53,4 +53,33 @@ TEST_F(NoMouseTest, SaidAndTheFontStillSaved) {
   EXPECT_TRUE(std::filesystem::exists(path("Enlarge.tfn")));
 }
 
+// A terminal's back end has no graphics: the program says how to start it in the window,
+// and halts on a key with status 1.
+class NoGraphicsBackend : public platform::HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  bool has_graphics() override { return false; }
+};
+
+class NoGraphicsTest : public testing_support::ScratchDirTest {};
+
+TEST_F(NoGraphicsTest, SaysToStartTheWindow) {
+  const auto parsed = platform::parse_key_script("dump refused.txt \" \"");
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EXIT(
+      {
+        platform::set_backend(std::make_unique<NoGraphicsBackend>(parsed.items, "", dir_));
+        initgraphics();
+      },
+      testing::ExitedWithCode(1), "");
+  std::ifstream dump(path("refused.txt"));
+  const std::string screen{std::istreambuf_iterator<char>(dump), {}};
+  for (const char* line :
+       {"Graphics error: Graphics hardware not detected",
+        "fontedit's graphics need the window (--backend=sdl), which a terminal has not.",
+        "Start it with: fontedit --backend=sdl  or  ./oruvel.sh fontedit",
+        "Press any key to halt:"})
+    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+}
+
 }  // namespace
