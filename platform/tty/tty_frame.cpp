@@ -120,23 +120,12 @@ struct Item {
   const std::string* text;
 };
 
-// Lays out the items first ... last - 1 of a run that begins at column a, glyphs to end by
-// column limit: cols[i] is where item i is drawn. A word's syllables follow each other as
-// the terminal draws them, with no gap; a word, and a plain character (a digit after a Tamil
-// label), begins at its own cell, or as soon after what comes before as it can. keep: a
-// blank after a word keeps a column when more words follow in the run. What still ends past
-// limit is moved left into the blanks before it, where there are any. Whether it all fits.
-bool flow(const std::vector<Item>& items, std::size_t first, std::size_t last, int a, int limit,
-          bool keep, std::vector<int>& cols) {
-  std::vector<bool> word_after(last - first, false);
-  bool seen = false;
-  for (std::size_t i = last; i-- > first;) {
-    word_after[i - first] = seen;
-    seen = seen || !items[i].blank;
-  }
-  auto kept = [&](std::size_t i) {
-    return keep && items[i].blank && i > first && !items[i - 1].blank && word_after[i - first];
-  };
+// Lays out the items first ... last - 1 of a run that begins at column a: cols[i] is where
+// item i is drawn. A word's syllables follow each other as the terminal draws them, with no
+// gap; a word, a plain character (a digit after a Tamil label) and a blank begin at their
+// own cell, or as soon after what comes before as they can. Where the last glyph ends.
+int flow(const std::vector<Item>& items, std::size_t first, std::size_t last, int a,
+         std::vector<int>& cols) {
   int p = a;
   int end = a;
   for (std::size_t i = first; i < last; ++i) {
@@ -144,27 +133,54 @@ bool flow(const std::vector<Item>& items, std::size_t first, std::size_t last, i
     const bool in_word = i > first && !items[i - 1].blank;
     if (it.blank) {
       cols[i] = std::max(it.x, p);
-      p = kept(i) ? cols[i] + 1 : std::max(p, it.x + 1);
+      p = cols[i] + 1;
     } else {
       cols[i] = in_word && !it.plain ? p : std::max(it.x, p);
       p = cols[i] + it.width;
       end = p;
     }
   }
-  if (end <= limit) return true;
-  int right = limit;
-  for (std::size_t i = last; i-- > first;) {
-    if (items[i].blank) {
-      if (kept(i)) right = std::min(right - 1, cols[i]);
-      cols[i] = std::min(cols[i], std::max(a, right - 1));
-      continue;
-    }
-    if (cols[i] + items[i].width <= right) return true;  // it and all before it fit
-    cols[i] = right - items[i].width;
-    if (cols[i] < a) return false;
-    right = cols[i];
+  return end;
+}
+
+// Moves the glyphs of a run laid out by flow left by excess columns in all, so that the last
+// ends that much sooner: each column from the widest gap between glyphs that has one to
+// spare, the one nearest the run's end among equals. The one blank between two words never
+// gives, so no two words join. Whether it all fits; if not, every gap has given what it can.
+bool squeeze(const std::vector<Item>& items, std::size_t first, std::size_t last, int a, int excess,
+             std::vector<int>& cols) {
+  std::vector<std::size_t> glyph;
+  for (std::size_t i = first; i < last; ++i)
+    if (!items[i].blank) glyph.push_back(i);
+  const std::size_t m = glyph.size();
+  std::vector<int> space(m), least(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    const int before = k == 0 ? a : cols[glyph[k - 1]] + items[glyph[k - 1]].width;
+    space[k] = cols[glyph[k]] - before;
+    least[k] = k > 0 && glyph[k] - glyph[k - 1] > 1 ? 1 : 0;  // a blank between words
   }
-  return true;
+  for (; excess > 0; --excess) {
+    std::size_t best = m;
+    for (std::size_t k = 0; k < m; ++k)
+      if (space[k] > least[k] && (best == m || space[k] >= space[best])) best = k;
+    if (best == m) break;
+    --space[best];
+  }
+  int pos = a;
+  std::size_t k = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    if (k < m && i == glyph[k]) {
+      pos += space[k];
+      cols[i] = pos;
+      pos += items[i].width;
+      ++k;
+    } else if (k < m) {  // a blank before glyph k: between the glyph before and it
+      cols[i] = std::max(pos, std::min(cols[i], pos + space[k] - 1));
+    } else {  // after the last glyph
+      cols[i] = std::max(pos, items[i].x);
+    }
+  }
+  return excess == 0;
 }
 
 // Where a new run begins: at a frame piece and after one, and where a word of another
@@ -207,10 +223,9 @@ RowLayout lay_out_row(const TermFrame& f, int y, const TermWidths& widths) {
       break;
     }
     std::size_t shown = last;  // items from here on are cut off
-    if (!flow(items, first, last, a, limit, true, cols) &&
-        !flow(items, first, last, a, limit, false, cols)) {
-      // Too wide even with every blank given up: the glyphs that fit before the mark.
-      flow(items, first, last, a, kTextColumns * 8, false, cols);
+    const int end = flow(items, first, last, a, cols);
+    if (end > limit && !squeeze(items, first, last, a, end - limit, cols)) {
+      // Too wide even with one blank between words: the glyphs that fit before the mark.
       for (shown = first; shown < last; ++shown)
         if (!items[shown].blank && cols[shown] + items[shown].width > b - 1) break;
     }
@@ -274,28 +289,25 @@ void move_to(std::string& out, TermState& st, const RowLayout& layout, int x, in
 }
 
 // Writes columns x0 ... x1 - 1 of row y as layout has them.
-void write_columns(std::string& out, TermState& st, const RowLayout& layout, int y, int x0,
-                   int x1) {
+void write_columns(std::string& out, TermState& st, const RowLayout& layout, int y, int x0, int x1,
+                   bool bce) {
   for (int x = x0; x < x1;) {
     const Placed& g = layout.col[x];
     if (g.width == 0) {  // the later columns of a glyph written already
       ++x;
       continue;
     }
-    if (g.text == " ") {
-      // Blanks: erase to the end of the row, or a long run, rather than write spaces.
+    if (g.text == " " && bce) {
+      // Blanks: erase a run of them rather than write spaces. Never to the end of the
+      // terminal's row: a terminal wider than the page would take the colours past it.
       int n = 1;
       while (x + n < x1 && layout.col[x + n] == g) ++n;
       if ((x + n == kTextColumns && n >= 3) || n >= 10) {
         move_to(out, st, layout, x, y);
         append_sgr(out, st, g.attr);
-        if (x + n == kTextColumns) {
-          out += "\x1b[K";
-        } else {
-          out += "\x1b[";
-          append_number(out, n);
-          out += 'X';
-        }
+        out += "\x1b[";
+        append_number(out, n);
+        out += 'X';
         x += n;
         continue;
       }
@@ -447,6 +459,25 @@ TermWidths widths_from_reports(const std::vector<std::string>& samples,
   return w;
 }
 
+bool terminfo_bce(const std::string& entry) {
+  // A header of six little-endian 16-bit numbers (magic, the names' size, the booleans'
+  // count, ...), the names ending in a NUL, then one byte a boolean in the fixed order,
+  // where bce is the 29th.
+  constexpr std::size_t kBce = 28;
+  if (entry.size() < 12) return false;
+  auto number = [&entry](std::size_t i) {
+    return static_cast<unsigned char>(entry[2 * i]) | static_cast<unsigned char>(entry[2 * i + 1])
+                                                          << 8;
+  };
+  const int magic = number(0);
+  if (magic != 0432 && magic != 01036) return false;
+  const std::size_t names = static_cast<std::size_t>(number(1));
+  const std::size_t booleans = static_cast<std::size_t>(number(2));
+  if (names > 0x7FFF || booleans > 0x7FFF || booleans <= kBce) return false;
+  const std::size_t at = 12 + names + kBce;
+  return at < entry.size() && entry[at] == 1;
+}
+
 std::string encode_frame(const TermFrame* old, const TermFrame& next, const TermWidths& widths,
                          TermState& st) {
   std::string out;
@@ -472,7 +503,7 @@ std::string encode_frame(const TermFrame* old, const TermFrame& next, const Term
       while (to < kTextColumns &&
              (old == nullptr || now.col[to].width == 0 || !(before.col[to] == now.col[to])))
         ++to;
-      write_columns(out, st, now, y, from, to);
+      write_columns(out, st, now, y, from, to, widths.bce);
       x = to;
     }
   }

@@ -49,6 +49,9 @@ TermFrame frame_from_page(const std::uint16_t* page, const bool user_glyph[256],
 // when it takes the terminal (width_probe); a plain character is always one column.
 struct TermWidths {
   std::unordered_map<std::string, int> columns;
+  // Whether erasing fills with the background in force (background colour erase). A
+  // terminal without it erases to its own default colours, so blanks are written instead.
+  bool bce = true;
 
   // The columns of text: 1 for a plain character, else the table's; a text the table does
   // not hold counts one column a code point.
@@ -79,6 +82,10 @@ TermWidths widths_from_reports(const std::vector<std::string>& samples,
                                const std::vector<int>& reports,
                                int (*fallback)(const std::string&));
 
+// Whether a compiled terminfo entry (the bytes of its file, either magic number) gives the
+// terminal background colour erase (the boolean bce); false for bytes that hold no entry.
+bool terminfo_bce(const std::string& entry);
+
 // What the encoder knows of the terminal between frames: -1 where it knows nothing.
 struct TermState {
   int x = -1;  // where the terminal's cursor stands
@@ -97,13 +104,16 @@ struct TermState {
 // width it gives it (widths). A row falls into runs that keep their columns: a frame piece
 // (box drawing) is a run of its own, and a word of another attribute after blanks (a field,
 // a highlight's edge) begins one. Within a run a word's syllables follow each other with no
-// gap; a word, and a plain character, begins at its own cell or as soon after what comes
-// before as it can. So a syllable wider than its cells takes columns from the blanks after
-// its word (one blank is kept between words while the run's later blanks suffice, and a word
-// that would end past the run moves left into the blanks before it), and one narrower is
-// padded after its word. A run too wide even with every blank taken shows the syllables
-// that fit and "…" in its last column; no cluster takes a row's last column (a terminal puts
-// a sign of no width written there on the cell before). A syllable across an attribute
+// gap; a word, a plain character and a blank begin at their own cell or as soon after what
+// comes before as they can. So a syllable wider than its cells pushes what follows right,
+// into the blanks at the run's end; what would still end past the run moves left, each
+// column it needs taken from the widest run of blanks before it (of two alike, the later),
+// and one narrower is padded after its word. The one blank between two words never gives: a
+// run too wide with one blank between words shows the syllables that fit and "…" in its
+// last column; no cluster takes a row's last column (a terminal puts a sign of no width
+// written there on the cell before). Blanks are erased (ECH, never to the end of the
+// terminal's row, which may be wider than the page) where widths.bce says erasing keeps the
+// colours, else written. A syllable across an attribute
 // change is drawn in the attribute of its first cell. Only changed rows are written, from
 // the first changed column to where a glyph begins that the terminal shows already, at the
 // latest the end of the run; the cursor stands where the syllable of its cell is drawn.

@@ -86,6 +86,9 @@ class Terminal {
  public:
   explicit Terminal(Widths widths) : widths_(widths) { cells_.fill(Cell{}); }
 
+  bool bce = true;         // erasing fills with the colours in force
+  bool past_edge = false;  // something was painted past the page's last column
+
   struct Cell {
     std::string text = " ";  // "" for a later column of a glyph begun to its left
     int fg = -1;
@@ -234,11 +237,13 @@ class Terminal {
       case 'D':
         x_ = std::max(0, x_ - arg(0, 1));
         break;
-      case 'K':
+      case 'K':  // in a terminal wider than the page, to its far edge
         for (int xx = x_; xx < kTextColumns; ++xx) erase(xx);
+        past_edge = true;
         break;
       case 'X':
         for (int xx = x_; xx < std::min(kTextColumns, x_ + arg(0, 1)); ++xx) erase(xx);
+        past_edge = past_edge || x_ + arg(0, 1) > kTextColumns;
         break;
       case 'n':
         EXPECT_EQ(params, "6");
@@ -276,8 +281,8 @@ class Terminal {
     erase_glyph(xx);
     Cell& c = cell(xx);
     c.text = " ";
-    c.fg = fg_;  // as bce terminals do: the colours in force
-    c.bg = bg_;
+    c.fg = bce ? fg_ : -1;  // bce: the colours in force; else the terminal's own
+    c.bg = bce ? bg_ : -1;
     rows_written_.insert(y_);
   }
 
@@ -735,6 +740,187 @@ TEST(TtyFrame, RandomChangesKeepTerminalInStep) {
       shown = std::move(next);
     }
   }
+}
+
+// The words of a row as the terminal shows it, the frame's sides left out, and the blanks
+// between each two of them.
+struct ShownWords {
+  std::vector<std::string> words;
+  std::vector<int> gaps;
+};
+ShownWords shown_words(const std::string& row) {
+  ShownWords w;
+  std::string word;
+  int blanks = 0;
+  for (std::size_t i = 0; i < row.size();) {
+    std::size_t n = 1;
+    while (i + n < row.size() && (static_cast<unsigned char>(row[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string cp = row.substr(i, n);
+    i += n;
+    if (cp == " " || is_frame_piece(cp)) {
+      if (!word.empty()) w.words.push_back(word), word.clear(), blanks = 0;
+      if (cp == " ") ++blanks;
+      continue;
+    }
+    if (word.empty() && !w.words.empty()) w.gaps.push_back(blanks);
+    word += cp;
+  }
+  if (!word.empty()) w.words.push_back(word);
+  return w;
+}
+
+// The words of a page row as Unicode, the blanks between them dropped.
+std::vector<std::string> page_words(const TermFrame& f, int y) {
+  std::string row;
+  for (int x = 0; x < kTextColumns; ++x) {
+    const auto& c = f.cells[static_cast<std::size_t>(y * kTextColumns + x)];
+    if (c.span != 0) row += c.text;
+  }
+  return shown_words(row).words;
+}
+
+// Full rows of Tamil prose that need a few columns more than their cells: the columns come
+// from the widest runs of blanks (the later of two alike), and where even those do not
+// suffice the row ends in the mark; never do two words join, under a menu's shadow too.
+TEST(TtyFrame, FullRowOfProseKeepsItsBlanks) {
+  const std::string w0 = "\x86\xEA\xD9\xB3\x90";  // கோப்பு, as wide as its cells
+  const std::string w1 = "\xA7\xDA\x87\xF9\xE9\xD9\xAE\x8A";  // விளையாட்டு, a column more
+  const std::string w4 = "\x8B\x8A\x90\x8C\x97";  // குடுபுதுவு, five more
+  auto join = [](const std::vector<std::string>& parts) {
+    std::string s;
+    for (const std::string& p : parts) s += p;
+    return s;
+  };
+  // 78 cells: nine words with a blank between, runs of six and three, two words a column
+  // wider than their cells (with C library widths).
+  const std::string roomy = join({w0,  "      ", w0,  " ", w0,  " ", w0,  "   ", w0,  " ", w0,
+                                  " ", w0,       " ", w0,  " ", w1,  " ", w0,    " ", w1});
+  // Eleven words needing 80 columns with one blank between, 13 blanks at the end.
+  const std::string tight =
+      join({w0,  " ", w4,  " ", w0,  " ", w0,  " ", w4,  " ", w0,
+            " ", w0,  " ", w4,  " ", w0,  " ", w0,  " ", w0,  std::string(13, ' ')});
+  struct Case {
+    const char* what;
+    std::string row;
+    int shadow_from, shadow_to;       // cells in a menu's shadow (grey on black)
+    std::vector<int> c_library_gaps;  // the blanks between words in that terminal
+    bool c_library_cut;
+  };
+  const Case cases[] = {
+      {"the widest runs give", roomy, 0, 0, {4, 1, 1, 3, 1, 1, 1, 1, 1, 1}, false},
+      {"nothing gives", tight, 0, 0, {}, true},
+      {"under a shadow", tight, 50, 52, {}, true},
+      {"the row's end gives",
+       join({w0, " ", w4, " ", w0, std::string(61, ' ')}),
+       0,
+       0,
+       {1, 1},
+       false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.row.size(), 78u) << c.what;
+    Page p = blank_page();
+    put_framed(p, 4, c.row);
+    for (int x = c.shadow_from; x < c.shadow_to; ++x)
+      p[static_cast<std::size_t>(4 * kTextColumns + x)] = static_cast<std::uint16_t>(
+          0x0800 | (p[static_cast<std::size_t>(4 * kTextColumns + x)] & 0xFF));
+    const TermFrame f = frame(p, 0, 0);
+    const std::vector<std::string> want = page_words(f, 4);
+    for (Widths w : kAllWidths) {
+      const std::string what = std::string(c.what) + ", " + name(w);
+      Terminal t(w);
+      TermState st;
+      t.play(encode_frame(nullptr, f, measure(w), st));
+      expect_shows(t, f, what);
+      ShownWords shown = shown_words(t.row_text(4));
+      ASSERT_FALSE(shown.words.empty()) << what;
+      // The mark stands in the run's last column, after the last syllable that fits.
+      const bool cut = shown.words.back().ends_with(kCut);
+      if (cut) {
+        shown.words.back().resize(shown.words.back().size() - kCut.size());
+        if (shown.words.back().empty()) shown.words.pop_back(), shown.gaps.pop_back();
+      }
+      ASSERT_LE(shown.words.size(), want.size()) << what << ": " << t.row_text(4);
+      for (std::size_t k = 0; k + 1 < shown.words.size(); ++k)
+        EXPECT_EQ(shown.words[k], want[k]) << what << ", word " << k << ": " << t.row_text(4);
+      if (!cut) {
+        EXPECT_EQ(shown.words, want) << what << ": " << t.row_text(4);
+      } else if (!shown.words.empty()) {
+        EXPECT_TRUE(want[shown.words.size() - 1].starts_with(shown.words.back()))
+            << what << ": " << t.row_text(4);
+      }
+      for (int gap : shown.gaps) EXPECT_GE(gap, 1) << what << ": " << t.row_text(4);
+      if (w == Widths::c_library) {
+        EXPECT_EQ(cut, c.c_library_cut) << what << ": " << t.row_text(4);
+        if (!c.c_library_cut) {
+          EXPECT_EQ(shown.gaps, c.c_library_gaps) << what;
+        }
+      }
+    }
+  }
+}
+
+// Blanks in colours, as a menu bar, a highlighted row and a status line have them: in their
+// colours in a terminal without background colour erase (so no erasing at all), and never
+// past the page's last column in a terminal wider than it, drawn afresh and changed.
+TEST(TtyFrame, BlanksInTheirColoursWithinThePage) {
+  Page before = blank_page();
+  put(before, 0, 1, " File  Edit" + std::string(69, ' '), 0x70);
+  put(before, 0, 2, std::string(80, ' '), 0x1F);
+  put(before, 0, 24, " Line 1" + std::string(73, ' '), 0x30);
+  Page after = before;
+  put(after, 0, 1, std::string(80, ' '), 0x70);
+  put(after, 20, 2, std::string(60, ' '), 0x4F);
+  put(after, 0, 24, " Line 12" + std::string(72, ' '), 0x30);
+  for (bool bce : {true, false}) {
+    const std::string what = bce ? "with bce" : "without bce";
+    TermWidths widths = measure(Widths::c_library);
+    widths.bce = bce;
+    Terminal t(Widths::c_library);
+    t.bce = bce;
+    TermState st;
+    const TermFrame old = frame(before);
+    const TermFrame next = frame(after);
+    std::string out = encode_frame(nullptr, old, widths, st);
+    out += encode_frame(&old, next, widths, st);
+    t.play(out);
+    expect_shows(t, next, what);
+    EXPECT_FALSE(t.past_edge) << what << ": " << show(out);
+    for (int y = 0; y < kTextRows; ++y)
+      for (int x = 0; x < kTextColumns; ++x) {
+        const unsigned char attr =
+            static_cast<unsigned char>(after[static_cast<std::size_t>(y * kTextColumns + x)] >> 8);
+        ASSERT_EQ(t.at(x, y).bg, ansi(attr >> 4)) << what << " at " << x << "," << y;
+      }
+    if (!bce) {
+      for (std::size_t i = 0; (i = out.find('\x1b', i)) != std::string::npos; ++i) {
+        std::size_t j = i + 2;
+        while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
+        ASSERT_TRUE(out[j] != 'K' && out[j] != 'X')
+            << what << ": " << show(out.substr(i, j - i + 1));
+      }
+    }
+  }
+}
+
+// The compiled terminfo entry's bce, in either format; bytes that are no entry have none.
+TEST(TtyFrame, TerminfoBce) {
+  auto entry = [](int magic, const std::string& names, int booleans, int bce) {
+    std::string e;
+    for (int n : {magic, static_cast<int>(names.size() + 1), booleans, 0, 0, 0})
+      e += static_cast<char>(n & 0xFF), e += static_cast<char>(n >> 8);
+    e += names;
+    e += '\0';
+    for (int i = 0; i < booleans; ++i) e += static_cast<char>(i == 28 ? bce : (i == 1));
+    return e;
+  };
+  EXPECT_TRUE(platform::terminfo_bce(entry(0432, "xterm|xterm terminal emulator", 38, 1)));
+  EXPECT_TRUE(platform::terminfo_bce(entry(01036, "xterm-256color|xterm", 38, 1)));
+  EXPECT_FALSE(platform::terminfo_bce(entry(0432, "screen|VT 100/ANSI X3.64", 38, 0)));
+  EXPECT_FALSE(platform::terminfo_bce(entry(0432, "vt52|dec vt52", 28, 1)));        // too few
+  EXPECT_FALSE(platform::terminfo_bce(entry(0433, "xterm", 38, 1)));                // no magic
+  EXPECT_FALSE(platform::terminfo_bce(entry(0432, "xterm", 38, 1).substr(0, 30)));  // cut off
+  EXPECT_FALSE(platform::terminfo_bce(""));
 }
 
 }  // namespace
