@@ -11,6 +11,11 @@
 #include "platform/sound.h"
 #ifdef ORUVEL_HAVE_SDL_AUDIO
 #include "sdl/sdl_audio.h"
+#else
+namespace platform {
+// Without SDL there is no device to play on: HostSpeaker's pointer to one stays empty.
+class SdlAudio {};
+}  // namespace platform
 #endif
 
 namespace platform {
