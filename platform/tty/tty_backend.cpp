@@ -25,13 +25,42 @@
 
 #include "core/ending.h"
 #include "core/machine.h"
-#include "core/speaker.h"
 #include "tty/tty_clipboard.h"
 #include "tty/tty_decode.h"
 #include "tty/tty_frame.h"
 
 namespace platform {
 namespace {
+
+// Whether the terminal TERM names fills what it erases with the background in force, as its
+// compiled terminfo entry says (looked for where the terminfo library looks: $TERMINFO,
+// ~/.terminfo, then the system's directories, each by first letter or its hex code). A
+// terminal without an entry is taken to have none: blanks written cost bytes, not colours.
+bool terminal_has_bce(const char* term) {
+  if (term == nullptr || *term == '\0' || std::strchr(term, '/') != nullptr) return false;
+  std::vector<std::string> dirs;
+  if (const char* t = std::getenv("TERMINFO"); t != nullptr && *t != '\0') dirs.emplace_back(t);
+  if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0')
+    dirs.push_back(std::string(h) + "/.terminfo");
+  for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
+    dirs.emplace_back(d);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  for (const std::string& dir : dirs) {
+    for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+      const int fd = ::open((dir + "/" + sub + "/" + term).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      std::string entry;
+      char buf[4096];
+      ssize_t n;
+      while (entry.size() < (1u << 16) && (n = ::read(fd, buf, sizeof buf)) > 0)
+        entry.append(buf, static_cast<std::size_t>(n));
+      ::close(fd);
+      return terminfo_bce(entry);
+    }
+  }
+  return false;
+}
 
 // --- What the signal handlers use: only plain data and async-signal-safe calls. ---------
 
@@ -228,15 +257,15 @@ int c_library_width(const std::string& text) {
 class TtyBackend : public Backend {
  public:
   TtyBackend() : start_ms_(monotonic_ms()) {}
-  ~TtyBackend() override { leave(); }
+  ~TtyBackend() override { restore_terminal(); }
 
   void wait(int timeout_ms, bool want_input) override;
   std::uint64_t now_ms() override { return monotonic_ms() - start_ms_; }
-  // The terminal has no speaker: tones go to the host's sound device, where there is one.
-  void tone(unsigned freq_hz) override { speaker_.tone(freq_hz, now_ms()); }
+  // The terminal has no speaker of ours: tones are silent here.
+  void tone(unsigned) override {}
   bool has_graphics() override { return false; }
   bool has_mouse() override { return false; }
-  void shutdown() override { leave(); }
+  void shutdown() override { restore_terminal(); }
   bool clipboard_put(const std::string& utf8) override;
 
  private:
@@ -248,11 +277,6 @@ class TtyBackend : public Backend {
   bool decode_pending(bool timed_out, bool deliver);
   bool deliver_decoded(const TerminalDecode& d, bool deliver_keys);
   bool paste_may_have_ended(std::size_t new_bytes) const;
-  // Gives the terminal back, then says why the tones were silent, where they were.
-  void leave() {
-    restore_terminal();
-    speaker_.end(stderr);
-  }
 
   std::uint64_t start_ms_;
   bool started_ = false;
@@ -282,8 +306,6 @@ class TtyBackend : public Backend {
   // is a paste waiting for its end marker (see decode_terminal_input).
   bool in_paste_ = false;
   bool paste_unfinished_ = false;
-
-  HostSpeaker speaker_;  // the tones, on the host's sound device
 };
 
 // The program's copy: kept for Shift-Ins, and given to the terminal's own clipboard, so
@@ -347,6 +369,7 @@ void TtyBackend::measure_widths() {
   if (!pending_.empty()) pending_ms_ = monotonic_ms();
   reports_awaited_ = static_cast<int>(samples.size() - reports.size());
   widths_ = widths_from_reports(samples, reports, c_library_width);
+  widths_.bce = terminal_has_bce(std::getenv("TERM"));
 }
 
 void TtyBackend::show() {
@@ -538,8 +561,6 @@ void TtyBackend::wait(int timeout_ms, bool want_input) {
       const int escape_ms = due > now ? static_cast<int>(due - now) : 0;
       if (limit_ms < 0 || escape_ms < limit_ms) limit_ms = escape_ms;
     }
-    speaker_.idle(now_ms());
-    limit_ms = speaker_.wait_limit_ms(limit_ms, now_ms());
     struct pollfd fds[3] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {end_wake_fd(), POLLIN, 0}};
     const int r = ::poll(fds, 3, limit_ms);
     polled = true;
