@@ -25,6 +25,7 @@
 
 #include "core/ending.h"
 #include "core/machine.h"
+#include "core/speaker.h"
 #include "tty/tty_clipboard.h"
 #include "tty/tty_decode.h"
 #include "tty/tty_frame.h"
@@ -257,15 +258,15 @@ int c_library_width(const std::string& text) {
 class TtyBackend : public Backend {
  public:
   TtyBackend() : start_ms_(monotonic_ms()) {}
-  ~TtyBackend() override { restore_terminal(); }
+  ~TtyBackend() override { leave(); }
 
   void wait(int timeout_ms, bool want_input) override;
   std::uint64_t now_ms() override { return monotonic_ms() - start_ms_; }
-  // The terminal has no speaker of ours: tones are silent here.
-  void tone(unsigned) override {}
+  // The terminal has no speaker: tones go to the host's sound device, where there is one.
+  void tone(unsigned freq_hz) override { speaker_.tone(freq_hz, now_ms()); }
   bool has_graphics() override { return false; }
   bool has_mouse() override { return false; }
-  void shutdown() override { restore_terminal(); }
+  void shutdown() override { leave(); }
   bool clipboard_put(const std::string& utf8) override;
 
  private:
@@ -277,6 +278,11 @@ class TtyBackend : public Backend {
   bool decode_pending(bool timed_out, bool deliver);
   bool deliver_decoded(const TerminalDecode& d, bool deliver_keys);
   bool paste_may_have_ended(std::size_t new_bytes) const;
+  // Gives the terminal back, then says why the tones were silent, where they were.
+  void leave() {
+    restore_terminal();
+    speaker_.end(stderr);
+  }
 
   std::uint64_t start_ms_;
   bool started_ = false;
@@ -306,6 +312,8 @@ class TtyBackend : public Backend {
   // is a paste waiting for its end marker (see decode_terminal_input).
   bool in_paste_ = false;
   bool paste_unfinished_ = false;
+
+  HostSpeaker speaker_;  // the tones, on the host's sound device
 };
 
 // The program's copy: kept for Shift-Ins, and given to the terminal's own clipboard, so
@@ -561,6 +569,8 @@ void TtyBackend::wait(int timeout_ms, bool want_input) {
       const int escape_ms = due > now ? static_cast<int>(due - now) : 0;
       if (limit_ms < 0 || escape_ms < limit_ms) limit_ms = escape_ms;
     }
+    speaker_.idle(now_ms());
+    limit_ms = speaker_.wait_limit_ms(limit_ms, now_ms());
     struct pollfd fds[3] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {end_wake_fd(), POLLIN, 0}};
     const int r = ::poll(fds, 3, limit_ms);
     polled = true;
