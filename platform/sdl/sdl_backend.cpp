@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -23,6 +23,7 @@
 #include "core/screen_image.h"
 #include "core/screen_snapshot.h"
 #include "platform/pc_keys.h"
+#include "sdl/sdl_audio.h"
 #include "sdl/sdl_keys.h"
 #include "sdl/sdl_layout.h"
 #include "sdl/sdl_x11.h"
@@ -33,48 +34,12 @@ namespace {
 
 constexpr int kFrameMs = 16;         // at most about 60 frames a second
 constexpr int kCursorBlinkMs = 133;  // half a blink period, near the VGA's 16-frame cycle
-constexpr int kAudioRateHz = 48000;
-constexpr float kToneAmplitude = 0.18f;  // a fraction of full scale: a speaker, not a siren
-constexpr float kRampMs = 3.0f;          // fade in and out, so that tones start without a click
-constexpr int kAudioIdleMs = 3000;       // silence this long closes the audio device
-constexpr int kPumpMs = 5;               // a polling program sees new input this often
-constexpr int kIdlePollMs = 100;         // polling this long with nothing arriving is idling
+constexpr int kPumpMs = 5;           // a polling program sees new input this often
+constexpr int kIdlePollMs = 100;     // polling this long with nothing arriving is idling
 // The window's icon: one of the sizes the desktop entry's icon is installed in, the size
 // window managers draw in title bars and task switchers. Its pixels are the font's enlarged
 // by a whole factor, which stay sharp only at the size they were drawn for.
 constexpr int kWindowIconSize = 48;
-
-// The speaker as the audio callback sees it. The main thread writes freq_hz; the callback
-// keeps the phase and the fade.
-struct ToneState {
-  std::atomic<unsigned> freq_hz{0};  // the requested tone, 0 = silence
-  double phase = 0.0;                // position in the period, 0 to 1
-  float gain = 0.0f;                 // the fade, 0 to 1
-  unsigned sounding_hz = 0;          // the tone being faded out after a stop
-};
-
-void audio_callback(void* user, Uint8* stream, int len) {
-  ToneState& t = *static_cast<ToneState*>(user);
-  float* out = reinterpret_cast<float*>(stream);
-  const int count = len / static_cast<int>(sizeof(float));
-  const float step = 1000.0f / (kRampMs * static_cast<float>(kAudioRateHz));
-  const unsigned want = t.freq_hz.load(std::memory_order_relaxed);
-  if (want != 0) t.sounding_hz = want;
-  for (int i = 0; i < count; ++i) {
-    if (want != 0)
-      t.gain = std::min(1.0f, t.gain + step);
-    else
-      t.gain = std::max(0.0f, t.gain - step);
-    if (t.gain <= 0.0f || t.sounding_hz == 0) {
-      out[i] = 0.0f;
-      t.phase = 0.0;
-      continue;
-    }
-    t.phase += static_cast<double>(t.sounding_hz) / kAudioRateHz;
-    t.phase -= static_cast<double>(static_cast<int>(t.phase));
-    out[i] = (t.phase < 0.5 ? kToneAmplitude : -kToneAmplitude) * t.gain;
-  }
-}
 
 // The driver's button bits (bit 0 left, bit 1 right) of an SDL button mask.
 int pc_buttons(Uint32 sdl_buttons) {
@@ -129,8 +94,6 @@ class SdlBackend : public Backend {
   void present_if_changed(bool force);
   // Gives the window the program's icon, when it can be read.
   void set_icon();
-  // Opens the audio device for the first tone after a silence; false when there is none.
-  bool open_audio();
   bool cursor_blinks() const { return !shown_.graphics_mode && (shown_.cursor_start & 0x20) == 0; }
   // Copies the image's columns x0-x1 and rows y0-y1 (exclusive ends) into the window,
   // scaled onto the picture's place pic; returns the window rectangle written.
@@ -140,23 +103,22 @@ class SdlBackend : public Backend {
   std::uint64_t clock_ms() const { return SDL_GetTicks64() - start_ms_; }
 
   SDL_Window* window_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;  // 0 = no sound
-  ToneState tone_;
-  std::uint64_t start_ms_ = 0;         // SDL's ticks when the back end started
-  std::uint64_t check_ms_ = 0;         // when the screen was last compared with the window
-  std::uint64_t pump_ms_ = 0;          // when host events were last taken in
-  std::uint64_t silent_since_ms_ = 0;  // when the speaker stopped (the device closes later)
-  bool audio_failed_ = false;          // the device could not be opened: no sound this run
-  bool check_owed_ = true;             // the program ran since the last comparison
-  std::uint64_t polls_since_ms_ = 0;   // when the program began polling with nothing arriving
-  bool polling_ = false;               // the program is in a run of input polls
-  bool after_input_poll_ = false;      // the last wait was an input poll (the pause may follow)
-  Uint32 mouse_buttons_ = 0;           // SDL's button mask as of the last button event
-  Uint32 pending_release_ = 0;         // buttons let go before the program saw them pressed
-  unsigned delivered_ = 0;             // input delivered so far (wait returns on a change)
-  bool swallow_text_ = false;          // the last key press was taken whole: drop its text
-  ScreenSnapshot shown_;               // what the window shows
-  std::vector<std::uint32_t> argb_;    // render_screen's output, reused
+  // The speaker, as the terminal plays it too; gone once the window is given back.
+  std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+  std::uint64_t start_ms_ = 0;        // SDL's ticks when the back end started
+  std::uint64_t check_ms_ = 0;        // when the screen was last compared with the window
+  std::uint64_t pump_ms_ = 0;         // when host events were last taken in
+  bool audio_failed_ = false;         // the device could not be opened: said once
+  bool check_owed_ = true;            // the program ran since the last comparison
+  std::uint64_t polls_since_ms_ = 0;  // when the program began polling with nothing arriving
+  bool polling_ = false;              // the program is in a run of input polls
+  bool after_input_poll_ = false;     // the last wait was an input poll (the pause may follow)
+  Uint32 mouse_buttons_ = 0;          // SDL's button mask as of the last button event
+  Uint32 pending_release_ = 0;        // buttons let go before the program saw them pressed
+  unsigned delivered_ = 0;            // input delivered so far (wait returns on a change)
+  bool swallow_text_ = false;         // the last key press was taken whole: drop its text
+  ScreenSnapshot shown_;              // what the window shows
+  std::vector<std::uint32_t> argb_;   // render_screen's output, reused
   // The picture in both phases of the cursor's blink, rendered once each, so that a blink
   // costs neither a render nor a comparison. The window shows images_[shown_phase_].
   std::vector<std::uint32_t> images_[2];
@@ -248,8 +210,7 @@ void SdlBackend::close() {
   // Without a connection the thread may be caught in SDL's wake-up call on it: it is left
   // to end with the process.
   stop_waker(!x11_display_lost());
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);  // the audio device needs no display
-  audio_ = 0;
+  audio_.reset();  // the audio device needs no display
   // After the display or the window was lost, nothing more goes through the connection:
   // the server frees what the process had when its connection closes.
   x11_give_back(
@@ -309,39 +270,10 @@ void SdlBackend::set_icon() {
   SDL_FreeSurface(surface);
 }
 
-// The device is open only while the speaker is in use: an open device, even paused, keeps
-// SDL's audio thread waking a hundred times a second.
-bool SdlBackend::open_audio() {
-  if (audio_ != 0) return true;
-  if (audio_failed_) return false;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    audio_failed_ = true;
-  } else {
-    SDL_AudioSpec want{};
-    want.freq = kAudioRateHz;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 512;  // about 10 ms: tones start and stop on time
-    want.callback = audio_callback;
-    want.userdata = &tone_;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    audio_failed_ = audio_ == 0;
-  }
-  if (audio_failed_) {
-    std::fprintf(stderr, "sdl: no sound: %s\n", SDL_GetError());
-    return false;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-  return true;
-}
-
 void SdlBackend::tone(unsigned freq_hz) {
-  if (freq_hz <= 18) freq_hz = 0;  // below what the PC's timer can sound
-  tone_.freq_hz.store(freq_hz, std::memory_order_relaxed);
-  if (freq_hz != 0)
-    open_audio();
-  else
-    silent_since_ms_ = clock_ms();
+  if (!audio_ || audio_->tone(freq_hz, clock_ms()) || freq_hz <= 18 || audio_failed_) return;
+  audio_failed_ = true;
+  std::fprintf(stderr, "sdl: no sound: %s\n", audio_->failure().c_str());
 }
 
 SDL_Rect SdlBackend::draw_scaled(SDL_Surface* surface, const std::vector<std::uint32_t>& image,
@@ -581,11 +513,7 @@ void SdlBackend::wait(int timeout_ms, bool want_input) {
     }
     if (cursor_blinks() && cursor_phase() != shown_.cursor_phase) check_owed_ = true;
     if (check_owed_ || full_redraw_) present_if_changed(false);
-    if (audio_ != 0 && tone_.freq_hz.load(std::memory_order_relaxed) == 0 &&
-        now >= silent_since_ms_ + kAudioIdleMs) {
-      SDL_CloseAudioDevice(audio_);
-      audio_ = 0;
-    }
+    if (audio_) audio_->idle(now);
     if (delivered_ != delivered_before) polling_ = false;
     if (want_input && delivered_ != delivered_before) return;
     now = clock_ms();
@@ -596,8 +524,7 @@ void SdlBackend::wait(int timeout_ms, bool want_input) {
     std::uint64_t wake = deadline;
     if (check_owed_ || full_redraw_) wake = std::min(wake, check_ms_ + kFrameMs);
     if (cursor_blinks()) wake = std::min(wake, (now / kCursorBlinkMs + 1) * kCursorBlinkMs);
-    if (audio_ != 0 && tone_.freq_hz.load(std::memory_order_relaxed) == 0)
-      wake = std::min(wake, silent_since_ms_ + kAudioIdleMs);
+    if (audio_) wake = std::min(wake, audio_->next_idle_ms());
     const int sleep_ms =
         static_cast<int>(std::clamp<std::uint64_t>(wake > now ? wake - now : 0, 1, 1000));
     if (poll) {
