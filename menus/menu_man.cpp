@@ -242,34 +242,43 @@ int PrintMessage(const char* const* MesStr) {
   return 0;
 }
 
-int PrintBox(const char* const* Mes) {
+namespace {
+
+// The message box of colour set 1 around Mes, (x, y)-(x + len + 3, y + wid + 1) as DetBoxDim
+// gives them, open while what runs; what's result.
+template <class What>
+int in_message_box(const char* const* Mes, What what) {
   int x, y, len, wid;
   DetBoxDim(x, y, len, wid, Mes);
   PopUp box(x, y, x + len + 3, y + wid + 1, kSet1.B, kSet1.Fgnd, kSet1.BB, kSet1.BFgnd);
   PrintMessage(Mes);
-  wait_for_esc();
-  BeepToLow();
-  return 0;
+  return what();
+}
+
+}  // namespace
+
+int PrintBox(const char* const* Mes) {
+  return in_message_box(Mes, [] {
+    wait_for_esc();
+    BeepToLow();
+    return 0;
+  });
 }
 
 int DialogBox(const char* const* Mes) {
-  int x, y, len, wid;
-  DetBoxDim(x, y, len, wid, Mes);
-  PopUp box(x, y, x + len + 3, y + wid + 1, kSet1.B, kSet1.Fgnd, kSet1.BB, kSet1.BFgnd);
-  PrintMessage(Mes);
-  BeepToLow();
-  if (is_yes(read_key())) return 0;
-  BeepToHigh();
-  return 1;
+  return in_message_box(Mes, [] {
+    BeepToLow();
+    if (is_yes(read_key())) return 0;
+    BeepToHigh();
+    return 1;
+  });
 }
 
 int ChoiceBox(const char* const* Mes) {
-  int x, y, len, wid;
-  DetBoxDim(x, y, len, wid, Mes);
-  PopUp box(x, y, x + len + 3, y + wid + 1, kSet1.B, kSet1.Fgnd, kSet1.BB, kSet1.BFgnd);
-  PrintMessage(Mes);
-  BeepToLow();
-  return read_key();
+  return in_message_box(Mes, [] {
+    BeepToLow();
+    return read_key();
+  });
 }
 
 int MakeSure() {
